@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Deletes everything inside `folder` and keeps the folder itself. Entries that cannot be
+// deleted stay, and so does every folder above them; nothing is reported. Symbolic links are
+// removed, never followed.
+void ClearFolder(const QString& folder);
+
+// Full path (folder + name) of the first entry of `folder`, of any kind, whose name matches
+// the wildcard `mask` ("*.xml") without regard to case, in the order the file system lists the
+// folder. Empty when nothing matches.
+QString FirstMatch(const QString& folder, const QString& mask);
