@@ -1,0 +1,65 @@
+#include "publishing/FolderCopy.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr QDir::Filters kEveryEntry =
+    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+bool isSameOrInside(const QString& inner, const QString& outer) {
+    return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+}
+
+// The path with links resolved even when its last parts do not exist yet: the nearest existing
+// folder is made canonical and the rest appended.
+QString resolvedPath(const QString& path) {
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
+        const QFileInfo info(existing);
+        rest = QLatin1Char('/') + info.fileName() + rest;
+        existing = info.absolutePath();
+    }
+    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+}
+
+void copyFile(const QString& from, const QString& to) {
+    if (QFileInfo(to).isDir()) {
+        return;
+    }
+    QFile::remove(to);  // QFile::copy never overwrites
+    QFile::copy(from, to);
+}
+
+void copyTree(const QString& source, const QString& destination) {
+    QDir().mkpath(destination);
+    QDirIterator it(source, kEveryEntry);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        const QString target = destination + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            if (!entry.isSymLink()) {
+                copyTree(entry.absoluteFilePath(), target);
+            }
+        } else {
+            copyFile(entry.absoluteFilePath(), target);
+        }
+    }
+}
+
+}  // namespace
+
+bool CopyFolderTree(const QString& source, const QString& destination) {
+    // Resolved paths see through links, so a destination reached by a link is caught too.
+    const QString canonicalSource = QFileInfo(source).canonicalFilePath();
+    if (canonicalSource.isEmpty() || isSameOrInside(resolvedPath(destination), canonicalSource)) {
+        return false;
+    }
+    copyTree(canonicalSource, QDir::cleanPath(destination));
+    return true;
+}

@@ -1,0 +1,94 @@
+#include <QtTest>
+
+#include "TestMain.h"
+#include "publishing/FolderCopy.h"
+
+namespace {
+QStringList treeOf(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(root).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+}  // namespace
+
+class TestFolderCopy : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void copiesWholeTreeIncludingHiddenFiles() {
+        ScratchFolder dir;
+        dir.write(QStringLiteral("src/mp3player.swf"), "movie");
+        dir.write(QStringLiteral("src/.hidden"), "h");
+        dir.write(QStringLiteral("src/radio/deep/ünï.mp3"), "song");
+        QDir().mkpath(dir.path() + QStringLiteral("src/images"));
+        QVERIFY(CopyFolderTree(dir.path() + QStringLiteral("src/"),
+                               dir.path() + QStringLiteral("a/b/dst/")));
+        const QString dst = dir.path() + QStringLiteral("a/b/dst/");
+        QCOMPARE(treeOf(dst), treeOf(dir.path() + QStringLiteral("src/")));
+        QCOMPARE(readAll(dst + QStringLiteral("radio/deep/ünï.mp3")), QByteArray("song"));
+        QVERIFY(QDir(dst + QStringLiteral("images")).exists());
+    }
+
+    void overwritesAndDeletesNothing() {
+        ScratchFolder dir;
+        dir.write(QStringLiteral("src/mp3player.xml"), "new");
+        const QString readOnly = dir.write(QStringLiteral("dst/mp3player.xml"), "old and longer");
+        QFile::setPermissions(readOnly, QFile::ReadOwner);
+        dir.write(QStringLiteral("dst/radio/keep.mp3"), "keep");
+        QVERIFY(
+            CopyFolderTree(dir.path() + QStringLiteral("src"), dir.path() + QStringLiteral("dst")));
+        QCOMPARE(readAll(dir.path() + QStringLiteral("dst/mp3player.xml")), QByteArray("new"));
+        QCOMPARE(readAll(dir.path() + QStringLiteral("dst/radio/keep.mp3")), QByteArray("keep"));
+    }
+
+    void skipsWhatCannotBeCopied() {
+        ScratchFolder dir;
+        dir.write(QStringLiteral("src/a.txt"), "a");
+        dir.write(QStringLiteral("src/z.txt"), "z");
+        // A dangling link cannot be read; the rest of the tree is copied all the same.
+        QVERIFY(QFile::link(dir.path() + QStringLiteral("nowhere"),
+                            dir.path() + QStringLiteral("src/broken")));
+        QVERIFY(
+            CopyFolderTree(dir.path() + QStringLiteral("src"), dir.path() + QStringLiteral("dst")));
+        QCOMPARE(treeOf(dir.path() + QStringLiteral("dst")),
+                 (QStringList{QStringLiteral("a.txt"), QStringLiteral("z.txt")}));
+    }
+
+    void doesNotFollowLinkedFolders() {
+        ScratchFolder dir;
+        dir.write(QStringLiteral("src/a.txt"), "a");
+        dir.write(QStringLiteral("elsewhere/secret.txt"), "s");
+        QVERIFY(QFile::link(dir.path() + QStringLiteral("elsewhere"),
+                            dir.path() + QStringLiteral("src/link")));
+        QVERIFY(QFile::link(dir.path() + QStringLiteral("src"),
+                            dir.path() + QStringLiteral("src/loop")));
+        QVERIFY(
+            CopyFolderTree(dir.path() + QStringLiteral("src"), dir.path() + QStringLiteral("dst")));
+        QCOMPARE(treeOf(dir.path() + QStringLiteral("dst")), QStringList{QStringLiteral("a.txt")});
+    }
+
+    void refusesDestinationInsideSource_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("same") << QStringLiteral("src");
+        QTest::newRow("inside") << QStringLiteral("src/sub/copy");
+        QTest::newRow("inside by dots") << QStringLiteral("other/../src/copy");
+        QTest::newRow("inside through a link") << QStringLiteral("linkToSrc/copy");
+    }
+    void refusesDestinationInsideSource() {
+        QFETCH(QString, destination);
+        ScratchFolder dir;
+        dir.write(QStringLiteral("src/a.txt"), "a");
+        QDir().mkpath(dir.path() + QStringLiteral("other"));
+        QVERIFY(QFile::link(dir.path() + QStringLiteral("src"),
+                            dir.path() + QStringLiteral("linkToSrc")));
+        QVERIFY(!CopyFolderTree(dir.path() + QStringLiteral("src"), dir.path() + destination));
+        QCOMPARE(treeOf(dir.path() + QStringLiteral("src")), QStringList{QStringLiteral("a.txt")});
+    }
+};
+
+BREL_TEST_GUILESS_MAIN(TestFolderCopy)
+#include "tst_FolderCopy.moc"
