@@ -1,6 +1,25 @@
 #include <QApplication>
+#include <QDir>
+
+#include "app/AppFolders.h"
+#include "app/AppStartup.h"
+#include "platform/QtUserDialogs.h"
+#include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+    // Before any window: the per-user data folder.
+    const QString appDataDir = PrepareAppDataDir(PlatformDataBase());
+
+    // A second copy ends at once, silently, before it touches the display.
+    SingleInstance instance(QDir::tempPath());
+    if (!instance.tryAcquire()) {
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    return 0;
+    QtUserDialogs dialogs;
+    const AppWindows windows =
+        StartApplication({ApplicationExeDir(), appDataDir, QDir::tempPath()}, dialogs);
+    windows.frmMain->show();
+    return app.exec();
 }

@@ -1,0 +1,40 @@
+#include "app/AppStartup.h"
+
+#include <QApplication>
+
+#include "app/AppTitle.h"
+#include "ftp/uFtpSetting.h"
+#include "ftp/unitFtp.h"
+#include "ftp/unitPublishUrl.h"
+#include "player/uPlayerOptions.h"
+#include "player/uSelectPD.h"
+#include "playlist/uPaypalLink.h"
+#include "publishing/fPublishing.h"
+#include "publishing/uEmbedWizard.h"
+#include "shell/uAbout.h"
+#include "shell/uBrowesfolder.h"
+#include "shell/uDefSet.h"
+
+AppDialogs CreateAppDialogs(TfrmMain* mainWindow) {
+    AppDialogs d;
+    d.frmPlayerOptions = new TfrmPlayerOptions(mainWindow);
+    d.frmBF = new TfrmBF(mainWindow);
+    d.frmDefSet = new TfrmDefSet(mainWindow);
+    d.frmAbout = new TfrmAbout(mainWindow);
+    d.frmSelectPD = new TfrmSelectPD(mainWindow);
+    d.frmEmbedWizard = new TfrmEmbedWizard(mainWindow);
+    d.frmPublishing = new TfrmPublishing(mainWindow);
+    d.frmFtpSetting = new TfrmFtpSetting(mainWindow);
+    d.frmFtpModule = new TfrmFtpModule(mainWindow);
+    d.frmPublishUrl = new TfrmPublishUrl(mainWindow);
+    d.frmPaypalLink = new TfrmPaypalLink(mainWindow);
+    return d;
+}
+
+AppWindows StartApplication(const FolderInputs& inputs, UserDialogs& dialogs) {
+    QApplication::setApplicationDisplayName(ApplicationTitle());
+    AppWindows windows;
+    windows.frmMain = std::make_unique<TfrmMain>(inputs, dialogs);
+    windows.dialogs = CreateAppDialogs(windows.frmMain.get());
+    return windows;
+}

@@ -1,0 +1,5 @@
+#include "ftp/unitPublishUrl.h"
+
+TfrmPublishUrl::TfrmPublishUrl(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmPublishUrl"));
+}

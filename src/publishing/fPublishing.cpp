@@ -1,0 +1,5 @@
+#include "publishing/fPublishing.h"
+
+TfrmPublishing::TfrmPublishing(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmPublishing"));
+}

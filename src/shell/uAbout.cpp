@@ -1,0 +1,5 @@
+#include "shell/uAbout.h"
+
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAbout"));
+}

@@ -1,0 +1,5 @@
+#include "shell/uBrowesfolder.h"
+
+TfrmBF::TfrmBF(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmBF"));
+}

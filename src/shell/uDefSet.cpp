@@ -1,0 +1,5 @@
+#include "shell/uDefSet.h"
+
+TfrmDefSet::TfrmDefSet(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDefSet"));
+}
