@@ -142,6 +142,27 @@ ReadStatus readLines(const QString& path, Lines& out) {
     return ReadStatus::Ok;
 }
 
+bool isQuote(QChar c) {
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+bool isQuoted(const QString& value) {
+    return value.size() >= 2 && isQuote(value.front()) && value.back() == value.front();
+}
+
+// Values are trimmed when read, and one pair of enclosing quotes is dropped; a value that would
+// change that way is written in double quotes so it reads back exactly as given.
+QString storedForm(const QString& value) {
+    if (value != value.trimmed() || isQuoted(value)) {
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    return value;
+}
+
+QString readForm(const QString& stored) {
+    return isQuoted(stored) ? stored.mid(1, stored.size() - 2) : stored;
+}
+
 bool holdsLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
@@ -215,7 +236,7 @@ QString ProfileFile::readString(const QString& section, const QString& key,
     if (where.key < 0) {
         return defaultValue;
     }
-    return where.value.left(kMaxValueLength);
+    return readForm(where.value).left(kMaxValueLength);
 }
 
 int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -232,7 +253,7 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
     if (readLines(m_path, file) == ReadStatus::Failed) {
         return false;  // never replace a file whose lines we could not read
     }
-    setOrAppend(file, section.trimmed(), key.trimmed(), value);
+    setOrAppend(file, section.trimmed(), key.trimmed(), storedForm(value));
     return replaceFile(m_path, joinLines(file.lines));
 }
 

@@ -8,7 +8,10 @@
 // - every write goes straight to disk, replacing the file atomically and keeping every other
 //   line, comment and the order; a new key goes to the end of its section, a new section to the
 //   end of the file;
-// - a value read back is at most kMaxValueLength characters; a missing key reads as the default;
+// - a value read back is trimmed, loses one pair of enclosing quotes, and is at most
+//   kMaxValueLength characters; a missing key reads as the default. A value with blanks at
+//   either end or enclosing quotes is written in double quotes, so every value reads back as
+//   written;
 // - integers are written as decimal text; a value starting with "0x" reads as hexadecimal and a
 //   value that is not a number reads as the default.
 // The file is UTF-8 text and is kept readable and writable by its owner only, because it may hold

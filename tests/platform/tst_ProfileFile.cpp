@@ -32,6 +32,9 @@ private Q_SLOTS:
             "Language=fr\n"
             "  defmf =  /music/ \n"
             "empty=\n"
+            "pass=\"  x \"\n"
+            "single='y'\n"
+            "half=\"z\n"
             ";defs1=commented\n"
             "[Other]\n"
             "Language=de\n"
@@ -43,6 +46,11 @@ private Q_SLOTS:
         QTest::newRow("blanks trimmed") << file << kSettings << str("defmf") << str("/music/");
         QTest::newRow("empty value is not the default")
             << file << kSettings << str("empty") << QString();
+        QTest::newRow("enclosing double quotes dropped")
+            << file << kSettings << str("pass") << str("  x ");
+        QTest::newRow("enclosing single quotes dropped")
+            << file << kSettings << str("single") << str("y");
+        QTest::newRow("lone quote kept") << file << kSettings << str("half") << str("\"z");
         QTest::newRow("other section") << file << str("other") << str("language") << str("de");
         QTest::newRow("commented key is missing")
             << file << kSettings << str("defs1") << str("<default>");
@@ -132,6 +140,15 @@ private Q_SLOTS:
         QTest::newRow("blanks around the key go")
             << QByteArray("[Settings]\n  Language = en\n") << kSettings << str("language")
             << str("fr") << QByteArray("[Settings]\nLanguage=fr\n");
+        QTest::newRow("blanks at the ends are quoted")
+            << QByteArray() << kSettings << str("defFtpPass") << str(" p=ss ")
+            << QByteArray("[Settings]\ndefFtpPass=\" p=ss \"\n");
+        QTest::newRow("enclosing quotes are quoted")
+            << QByteArray() << kSettings << str("defFtpPass") << str("\"pw\"")
+            << QByteArray("[Settings]\ndefFtpPass=\"\"pw\"\"\n");
+        QTest::newRow("inner quotes as they are")
+            << QByteArray() << kSettings << str("defFtpPass") << str("a\"b'")
+            << QByteArray("[Settings]\ndefFtpPass=a\"b'\n");
         QTest::newRow("UTF-8 value")
             << QByteArray() << kSettings << str("defpf") << str("/müsik/♪/")
             << QByteArray("[Settings]\ndefpf=/m\xC3\xBCsik/\xE2\x99\xAA/\n");

@@ -1,0 +1,115 @@
+#include <QtTest>
+
+#include "TestMain.h"
+#include "app/AppFolders.h"
+
+namespace {
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace
+
+class TestAppFolders : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void appDataDir_data() {
+        QTest::addColumn<QString>("dataBase");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("platform names none: root")
+            << QString() << QStringLiteral("/BrelRidadPlayer/");
+        QTest::newRow("plain") << QStringLiteral("/home/u/.local/share")
+                               << QStringLiteral("/home/u/.local/share/BrelRidadPlayer/");
+        QTest::newRow("trailing separator")
+            << QStringLiteral("/home/u/.local/share/")
+            << QStringLiteral("/home/u/.local/share/BrelRidadPlayer/");
+    }
+    void appDataDir() {
+        QFETCH(QString, dataBase);
+        QFETCH(QString, expected);
+        QCOMPARE(AppDataDirFor(dataBase), expected);
+    }
+
+    void appDataDirIsCreatedWithParents() {
+        ScratchFolder dir;
+        const QString appData = PrepareAppDataDir(dir.path() + QStringLiteral("a/b"));
+        QCOMPARE(appData, dir.path() + QStringLiteral("a/b/BrelRidadPlayer/"));
+        QVERIFY(QFileInfo(appData).isDir());
+    }
+
+    void scratchDir_data() {
+        QTest::addColumn<QString>("tempBase");  // "<root>" stands for the case's folder
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("created with parents")
+            << QStringLiteral("<root>tmp/deep")
+            << QStringLiteral("<root>tmp/deep/Mp3PlayerProjectTest/");
+        QTest::newRow("blanks trimmed, separator kept")
+            << QStringLiteral("  <root>tmp/ ") << QStringLiteral("<root>tmp/Mp3PlayerProjectTest/");
+        QTest::newRow("unknown temp folder") << QStringLiteral("   ") << QString();
+        QTest::newRow("cannot be created") << QStringLiteral("<root>file/tmp") << QString();
+    }
+    void scratchDir() {
+        QFETCH(QString, tempBase);
+        QFETCH(QString, expected);
+        ScratchFolder dir;
+        dir.write(QStringLiteral("file"), "a regular file, not a folder");
+        const QString root = dir.path();
+        const QString scratch = PrepareScratchDir(tempBase.replace(QStringLiteral("<root>"), root));
+        QCOMPARE(scratch, expected.replace(QStringLiteral("<root>"), root));
+        if (!scratch.isEmpty()) {
+            QVERIFY(QFileInfo(scratch).isDir());
+        }
+    }
+
+    void startupFolders_data() {
+        QTest::addColumn<QStringList>("existing");  // folders in ExeDir before start-up
+        QTest::addColumn<QString>("projectName");
+        QTest::addColumn<QString>("publishName");
+        QTest::addColumn<QStringList>("afterwards");
+        QTest::newRow("fresh installation")
+            << QStringList() << QStringLiteral("Project") << QStringLiteral("Publish")
+            << QStringList{QStringLiteral("Project"), QStringLiteral("Publish")};
+        QTest::newRow("other letter case is the same folder")
+            << QStringList{QStringLiteral("project"), QStringLiteral("PUBLISH")}
+            << QStringLiteral("project") << QStringLiteral("PUBLISH")
+            << QStringList{QStringLiteral("PUBLISH"), QStringLiteral("project")};
+    }
+    void startupFolders() {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, projectName);
+        QFETCH(QString, publishName);
+        QFETCH(QStringList, afterwards);
+        ScratchFolder dir;
+        const QString exeDir = dir.path() + QStringLiteral("exe/");
+        for (const QString& name : existing) {
+            QVERIFY(QDir().mkpath(exeDir + name));
+        }
+        const QString appData = PrepareAppDataDir(dir.path() + QStringLiteral("data"));
+        AppFolders folders = ResolveAppFolders({exeDir, appData, dir.path() + QStringLiteral("t")});
+        CreateStartupFolders(folders);
+        QCOMPARE(folders.ExeDir, exeDir);
+        QCOMPARE(folders.WorkDir, appData + QStringLiteral("Work/"));
+        QVERIFY(QFileInfo(folders.WorkDir).isDir());
+        QCOMPARE(folders.ProjectDir, exeDir + projectName + QLatin1Char('/'));
+        QCOMPARE(folders.PublishDir, exeDir + publishName + QLatin1Char('/'));
+        QCOMPARE(entriesOf(exeDir), afterwards);
+    }
+
+    void unwritableInstallationIsNotAnError() {
+        ScratchFolder dir;
+        dir.write(QStringLiteral("file"), "x");
+        const QString exeDir = dir.path() + QStringLiteral("file/exe/");
+        AppFolders folders = ResolveAppFolders(
+            {exeDir, PrepareAppDataDir(dir.path() + QStringLiteral("data")), QString()});
+        CreateStartupFolders(folders);
+        QCOMPARE(folders.ProjectDir, exeDir + QStringLiteral("Project/"));
+        QCOMPARE(folders.PublishDir, exeDir + QStringLiteral("Publish/"));
+        QVERIFY(!QFileInfo::exists(folders.ProjectDir));
+        QVERIFY(QFileInfo(folders.WorkDir).isDir());
+        QCOMPARE(folders.ScratchDir, QString());
+    }
+};
+
+BREL_TEST_GUILESS_MAIN(TestAppFolders)
+#include "tst_AppFolders.moc"

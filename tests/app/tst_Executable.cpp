@@ -1,0 +1,108 @@
+#include <QtTest>
+
+#include <QProcess>
+
+#include "TestMain.h"
+#include "platform/SingleInstance.h"
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+// A copy of the program in a folder of its own (the executable's folder is its installation
+// folder, and Qt resolves links to find it), run offscreen with private home and temp folders.
+class Installation {
+public:
+    Installation() {
+        for (const char* sub : {"exe", "home", "tmp", "data", "config", "runtime"}) {
+            QDir().mkpath(m_root.path() + QString::fromLatin1(sub));
+        }
+        QFile::setPermissions(
+            m_root.path() + QStringLiteral("runtime"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_exe = m_root.path() + QStringLiteral("exe/brelplayer");
+        m_copied = QFile::copy(QStringLiteral(BREL_EXE_DIR "/brelplayer"), m_exe) &&
+                   QFile::setPermissions(m_exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+    }
+    bool isReady() const { return m_copied; }
+    QString lockPath() const {
+        return SingleInstance::lockFilePath(m_root.path() + QStringLiteral("tmp"));
+    }
+
+    void start(QProcess& process) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString root = m_root.path();
+        env.insert(QStringLiteral("HOME"), root + QStringLiteral("home"));
+        env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("tmp"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("runtime"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(m_exe, {});
+    }
+
+    // The process id written in the lock file, 0 when there is none.
+    qint64 lockHolder() const { return readAll(lockPath()).split('\n').first().toLongLong(); }
+
+private:
+    ScratchFolder m_root;
+    QString m_exe;
+    bool m_copied = false;
+};
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+}  // namespace
+
+class TestExecutable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void secondCopyEndsAtOnceAndACrashedLockDoesNotBlock() {
+        Installation install;
+        QVERIFY(install.isReady());
+
+        QProcess first;
+        install.start(first);
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(install.lockHolder(), first.processId(), kStartTimeoutMs);
+
+        QProcess second;
+        QElapsedTimer clock;
+        clock.start();
+        install.start(second);
+        QVERIFY(second.waitForFinished(5000));
+        qInfo("second copy ended after %lld ms", clock.elapsed());
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAll(), QByteArray());
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(install.lockHolder(), first.processId());
+
+        // A crash leaves the lock file behind; the next start takes it over and keeps running.
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QVERIFY(QFile::exists(install.lockPath()));
+        QProcess third;
+        install.start(third);
+        QVERIFY(third.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(install.lockHolder(), third.processId(), kStartTimeoutMs);
+        QTest::qWait(500);
+        QCOMPARE(third.state(), QProcess::Running);
+        stop(third);
+    }
+};
+
+BREL_TEST_GUILESS_MAIN(TestExecutable)
+#include "tst_Executable.moc"
