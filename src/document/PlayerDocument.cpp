@@ -1,0 +1,267 @@
+#include "document/PlayerDocument.h"
+
+#include <cstring>
+
+#include "document/DocumentNodes.h"
+#include "document/PlayerDocumentView.h"
+#include "document/PlayerEntries.h"
+
+using namespace DocumentNodes;
+
+namespace DocumentMessages {
+QString openFailed() {
+    return QStringLiteral("Unable to open XML file");
+}
+QString readFailed() {
+    return QStringLiteral("Unable to read XML file");
+}
+QString saveFailed() {
+    return QStringLiteral("Error in saving XML file");
+}
+QString notAnInteger(const QString& text) {
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+}  // namespace DocumentMessages
+
+namespace {
+
+constexpr int kButtonCount = 3;
+
+QString latin1(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+pugi::xml_node appendEntry(pugi::xml_node root, const char* element, const char* id) {
+    pugi::xml_node node = root.append_child(element);
+    node.append_attribute("id").set_value(id);
+    return node;
+}
+
+}  // namespace
+
+PlayerDocument::PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer)
+    : m_view(view), m_file(std::move(writer)) {}
+
+Result PlayerDocument::load(LoadMessage message) {
+    const Result loaded = m_file.load(m_path);
+    // Another XML file in the working folder is not a player document: writing entries into it
+    // would only pile them up on every load.
+    if (!loaded || std::strcmp(m_file.document().document_element().name(), "musicplayer") != 0) {
+        m_file.document().reset();
+        return Result::failure(message == LoadMessage::Read ? DocumentMessages::readFailed()
+                                                            : DocumentMessages::openFailed());
+    }
+    return Result::success();
+}
+
+Result PlayerDocument::save() {
+    return m_file.save(m_path) ? Result::success()
+                               : Result::failure(DocumentMessages::saveFailed());
+}
+
+pugi::xml_node PlayerDocument::root() {
+    return m_file.document().child("musicplayer");
+}
+
+Result PlayerDocument::LoadPlayerDocument(const QString& path) {
+    m_path = path;
+    if (Result loaded = load(LoadMessage::Open); !loaded) {
+        return loaded;
+    }
+    m_view.clearDocumentViews();
+    const QString type = text(root().attribute("type").value());
+    m_view.setSkinId(text(root().attribute("id").value()));
+
+    for (Result (PlayerDocument::*step)() :
+         {&PlayerDocument::removeSongCommentsInLoaded,
+          &PlayerDocument::ensurePurchaseEntriesInLoaded,
+          &PlayerDocument::readPlayerSettingsInLoaded, &PlayerDocument::showButtonsInLoaded}) {
+        if (Result done = (this->*step)(); !done) {
+            return done;
+        }
+    }
+    m_view.showAlbumNames(albumNamesInLoaded());
+    m_view.requestPreviewRefresh();
+    m_view.applySkinType(type);
+    return Result::success();
+}
+
+Result PlayerDocument::removeSongCommentsInLoaded() {
+    bool removed = false;
+    for (pugi::xml_node station : root().children("station")) {
+        for (pugi::xml_node song : station.children()) {
+            while (pugi::xml_node comment = song.child("comment")) {
+                song.remove_child(comment);
+                removed = true;
+            }
+        }
+    }
+    // An unchanged file is not rewritten.
+    return removed ? save() : Result::success();
+}
+
+Result PlayerDocument::ensurePurchaseEntriesInLoaded() {
+    if (!entry(root(), "config", QStringLiteral("show_song_url"))) {
+        pugi::xml_node option = appendEntry(root(), "config", "show_song_url");
+        option.append_attribute("value").set_value("no");
+        option.append_attribute("enable").set_value("no");
+        if (Result saved = save(); !saved) {
+            return saved;
+        }
+    }
+    if (!entry(root(), "caption", QStringLiteral("c_song_url"))) {
+        pugi::xml_node label = appendEntry(root(), "caption", "c_song_url");
+        label.append_attribute("enable").set_value("no");
+        label.append_child(pugi::node_cdata);
+        return save();
+    }
+    return Result::success();
+}
+
+DocumentResult<QString> PlayerDocument::configValueInLoaded(const QString& id,
+                                                            const QString& defaultValue) {
+    pugi::xml_node option = entry(root(), "config", id);
+    if (!option) {
+        option = root().append_child("config");
+        setAttribute(option, "id", xmlSafe(id));
+        setAttribute(option, "value", xmlSafe(defaultValue));
+        if (Result saved = save(); !saved) {
+            return {saved, {}};
+        }
+    }
+    return {Result::success(), text(option.attribute("value").value())};
+}
+
+QString PlayerDocument::captionTextInLoaded(const QString& id, const QString& defaultText) {
+    const pugi::xml_node label = entry(root(), "caption", id);
+    return label ? firstChildText(label) : defaultText;
+}
+
+Result PlayerDocument::readPlayerSettingsInLoaded() {
+    for (const PlayerEntry& option : kPlayerOptions) {
+        const QString id = latin1(option.id);
+        const DocumentResult<QString> value = configValueInLoaded(id, latin1(option.defaultText));
+        if (!value.ok()) {
+            return value.status;
+        }
+        m_view.showOption(id, value.value);
+    }
+    for (const PlayerEntry& label : kPlayerCaptions) {
+        const QString id = latin1(label.id);
+        m_view.showCaption(id, captionTextInLoaded(id, latin1(label.defaultText)));
+    }
+    return Result::success();
+}
+
+Result PlayerDocument::showButtonsInLoaded() {
+    int number = 0;
+    for (pugi::xml_node button : root().children("button")) {
+        if (++number > kButtonCount) {
+            break;
+        }
+        // The id only has to be a number; the button's place in the file decides which it is.
+        const QString id = attributeTextAt(button, 1);
+        bool isNumber = false;
+        id.toInt(&isNumber, 10);
+        if (!isNumber) {
+            return Result::failure(DocumentMessages::notAnInteger(id));
+        }
+        m_view.showButton(number, attributeTextAt(button, 2), attributeTextAt(button, 3),
+                          attributeTextAt(button, 4) == QLatin1String("yes"));
+    }
+    return Result::success();
+}
+
+QStringList PlayerDocument::albumNamesInLoaded() {
+    QStringList names;
+    for (pugi::xml_node station : root().children("station")) {
+        names.append(attributeTextAt(station, 1));
+    }
+    return names;
+}
+
+Result PlayerDocument::ReadPlayerSettings() {
+    if (Result loaded = load(LoadMessage::Open); !loaded) {
+        return loaded;
+    }
+    return readPlayerSettingsInLoaded();
+}
+
+DocumentResult<QString> PlayerDocument::ReadConfigValue(const QString& id,
+                                                        const QString& defaultValue) {
+    if (Result loaded = load(LoadMessage::Open); !loaded) {
+        return {loaded, {}};
+    }
+    return configValueInLoaded(id, defaultValue);
+}
+
+DocumentResult<QString> PlayerDocument::ReadCaptionText(const QString& id,
+                                                        const QString& defaultText) {
+    if (Result loaded = load(LoadMessage::Open); !loaded) {
+        return {loaded, {}};
+    }
+    return {Result::success(), captionTextInLoaded(id, defaultText)};
+}
+
+DocumentResult<bool> PlayerDocument::IsEntryEnabled(const QString& kind, const QString& id) {
+    if (Result loaded = load(LoadMessage::Open); !loaded) {
+        return {loaded, false};
+    }
+    static const QStringList kinds{QStringLiteral("config"), QStringLiteral("caption"),
+                                   QStringLiteral("button")};
+    if (!kinds.contains(kind)) {
+        return {Result::success(), false};
+    }
+    const pugi::xml_node found = entry(root(), utf8(kind).constData(), id);
+    const pugi::xml_attribute enable = found.attribute("enable");
+    return {Result::success(), enable && text(enable.value()).toLower() == QLatin1String("yes")};
+}
+
+Result PlayerDocument::RemoveSongComments() {
+    if (Result loaded = load(LoadMessage::Open); !loaded) {
+        return loaded;
+    }
+    return removeSongCommentsInLoaded();
+}
+
+Result PlayerDocument::EnsurePurchaseEntries() {
+    if (Result loaded = load(LoadMessage::Open); !loaded) {
+        return loaded;
+    }
+    return ensurePurchaseEntriesInLoaded();
+}
+
+DocumentResult<QStringList> PlayerDocument::albumNames(LoadMessage message) {
+    if (Result loaded = load(message); !loaded) {
+        return {loaded, {}};
+    }
+    return {Result::success(), albumNamesInLoaded()};
+}
+
+DocumentResult<QStringList> PlayerDocument::songTitles(int album, LoadMessage message) {
+    if (Result loaded = load(message); !loaded) {
+        return {loaded, {}};
+    }
+    QStringList titles;
+    for (pugi::xml_node song : elementAt(root(), album, "station").children("song")) {
+        for (pugi::xml_node title : song.children("title")) {
+            titles.append(elementText(title));
+        }
+    }
+    return {Result::success(), titles};
+}
+
+DocumentResult<std::optional<SongFields>> PlayerDocument::songFields(int album, int song,
+                                                                     LoadMessage message) {
+    if (Result loaded = load(message); !loaded) {
+        return {loaded, {}};
+    }
+    const pugi::xml_node node = elementAt(elementAt(root(), album, "station"), song);
+    if (!node.child("title")) {
+        return {Result::success(), std::nullopt};
+    }
+    return {Result::success(),
+            SongFields{elementText(node.child("title")), elementText(node.child("composer")),
+                       elementText(node.child("file")), elementText(node.child("artistpic")),
+                       elementText(node.child("song_url"))}};
+}

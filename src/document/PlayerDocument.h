@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "platform/Result.h"
+#include "platform/XmlFile.h"
+
+class PlayerDocumentView;
+
+// The messages a user sees when the player data document fails.
+namespace DocumentMessages {
+QString openFailed();                       // "Unable to open XML file"
+QString readFailed();                       // "Unable to read XML file"
+QString saveFailed();                       // "Error in saving XML file"
+QString notAnInteger(const QString& text);  // a button id that is not a decimal integer
+}  // namespace DocumentMessages
+
+// Which message a failed load reports; each command that reads the document names its own.
+enum class LoadMessage { Open, Read };
+
+// A value read from the document together with the outcome of reading it.
+template <typename T>
+struct DocumentResult {
+    Result status;
+    T value{};
+    bool ok() const { return status.ok(); }
+};
+
+// The fields of one song, as the song editors show them.
+struct SongFields {
+    QString title;
+    QString composer;
+    QString file;
+    QString artistpic;
+    QString songUrl;
+};
+
+// The player data document `mp3player.xml`: the playlist, player options, labels and link buttons,
+// and the project's only store of them. Nothing is cached: every operation loads the file at the
+// document path, and every change is saved before the operation returns. A save that fails is
+// reported and leaves the file as it was.
+class PlayerDocument {
+public:
+    explicit PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer = writeFileAtomically);
+
+    const QString& documentPath() const { return m_path; }
+    void setDocumentPath(const QString& path) { m_path = path; }
+
+    // Makes `path` the document path, brings the document up to date (drops song comments, adds
+    // the purchase entries and missing options) and fills every view from it.
+    Result LoadPlayerDocument(const QString& path);
+    // Hands the seven options and fourteen labels to the views; creates missing options.
+    Result ReadPlayerSettings();
+    // The value of option `id`; a missing option is created with `defaultValue` first.
+    DocumentResult<QString> ReadConfigValue(const QString& id, const QString& defaultValue);
+    // The text of label `id`, or `defaultText` when there is no such label (nothing is created).
+    DocumentResult<QString> ReadCaptionText(const QString& id, const QString& defaultText);
+
+    // The one writer of album names, song fields, button attributes, option values and label
+    // texts. `value` is true when the file changed; then the views got the new text and
+    // documentChanged(). Nothing happens when no file is at the document path or the positions
+    // name no album, song, button or label.
+    DocumentResult<bool> WriteDocumentValue(const QString& value, const QString& kind,
+                                            const QString& configId, int songIndex, int ownerIndex,
+                                            const QString& field, bool onElement);
+
+    // True when the skin offers entry `id` of `kind` ("config", "caption" or "button"): the entry
+    // exists and its `enable` reads "yes" in any letter case.
+    DocumentResult<bool> IsEntryEnabled(const QString& kind, const QString& id);
+    Result RemoveSongComments();
+    Result EnsurePurchaseEntries();
+
+    // Readers by position, for the list views and the song editors.
+    DocumentResult<QStringList> albumNames(LoadMessage message = LoadMessage::Open);
+    DocumentResult<QStringList> songTitles(int album, LoadMessage message = LoadMessage::Open);
+    // No value when child `song` of album `album` does not exist or has no `title`.
+    DocumentResult<std::optional<SongFields>> songFields(int album, int song,
+                                                         LoadMessage message = LoadMessage::Open);
+
+    // For commands that reshape the tree themselves (adding, moving, deleting albums and songs):
+    // load, change root(), save after each step.
+    Result load(LoadMessage message);
+    Result save();
+    pugi::xml_node root();
+
+private:
+    Result removeSongCommentsInLoaded();
+    Result ensurePurchaseEntriesInLoaded();
+    DocumentResult<QString> configValueInLoaded(const QString& id, const QString& defaultValue);
+    QString captionTextInLoaded(const QString& id, const QString& defaultText);
+    Result readPlayerSettingsInLoaded();
+    Result showButtonsInLoaded();
+    QStringList albumNamesInLoaded();
+
+    // The cases of WriteDocumentValue; each returns whether it changed the tree.
+    bool writeStationName(int album, const QString& value);
+    bool writeButtonField(int number, const QString& field, const QString& value);
+    bool writeConfigValue(const QString& id, const QString& field, const QString& value);
+    bool writeCaptionText(const QString& id, const QString& value);
+    bool writeSongField(int album, int song, const QString& field, const QString& value);
+
+    PlayerDocumentView& m_view;
+    XmlFile m_file;
+    QString m_path;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the player data document hands to the main window. The lists and editors there are views
+// of the file: they are filled from it on load and patched after each change that reached it.
+class PlayerDocumentView {
+public:
+    virtual ~PlayerDocumentView() = default;
+
+    // Empties the album and song lists, clears the album name and song editors (the hidden
+    // comment box too) and clears the pending edit flag.
+    virtual void clearDocumentViews() = 0;
+    // The `id` of the document root: the skin the project uses.
+    virtual void setSkinId(const QString& skinId) = 0;
+    // One player option (`config` value) for its control.
+    virtual void showOption(const QString& id, const QString& value) = 0;
+    // One label text (`caption`) for its edit in the options dialog.
+    virtual void showCaption(const QString& id, const QString& text) = 0;
+    // Link button 1 to 3; filling these edits is not a user edit.
+    virtual void showButton(int number, const QString& text, const QString& link, bool display) = 0;
+    // The album list, one name per `station`, in file order.
+    virtual void showAlbumNames(const QStringList& names) = 0;
+    // Asks for the preview to reread the file.
+    virtual void requestPreviewRefresh() = 0;
+    // The root's `type` for the skin-type handling (enable flags, player size).
+    virtual void applySkinType(const QString& type) = 0;
+    // Line `index` of the album list or of the song list now reads `text`.
+    virtual void replaceAlbumItem(int index, const QString& text) = 0;
+    virtual void replaceSongItem(int index, const QString& text) = 0;
+    // A change reached the file: clear the pending edit flag and mark the project modified.
+    virtual void documentChanged() = 0;
+};

@@ -1,0 +1,163 @@
+#include "platform/XmlFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// White-space-only text is dropped (pugixml's default); everything else a file holds is kept.
+constexpr unsigned kParseFlags = pugi::parse_full;
+
+bool startsWithByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF") ||
+           bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
+}
+
+// UTF-8 lead bytes from 0xC4 on start characters beyond U+00FF, which Latin-1 cannot hold.
+bool needsMoreThanLatin1(const QByteArray& utf8) {
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0xC4) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class ByteArrayWriter : public pugi::xml_writer {
+public:
+    explicit ByteArrayWriter(QByteArray& target) : m_target(target) {}
+    void write(const void* data, size_t size) override {
+        m_target.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+
+private:
+    QByteArray& m_target;
+};
+
+QByteArray serializeAs(const pugi::xml_document& document, pugi::xml_encoding encoding,
+                       bool byteOrderMark) {
+    // The declaration node loaded with the file is written as it stands; none is invented.
+    unsigned flags = pugi::format_indent | pugi::format_no_declaration;
+    if (byteOrderMark) {
+        flags |= pugi::format_write_bom;
+    }
+    QByteArray bytes;
+    ByteArrayWriter writer(bytes);
+    document.save(writer, "\t", flags, encoding);
+    return bytes;
+}
+
+std::filesystem::path nativePath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
+
+Result writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+
+    QTemporaryFile temporary(targetInfo.absolutePath() + QStringLiteral("/.") +
+                             targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) {
+        return Result::failure(temporary.errorString());
+    }
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush()) {
+        return Result::failure(temporary.errorString());
+    }
+    temporary.setPermissions(targetInfo.exists()
+                                 ? QFile::permissions(target)
+                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                       QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    temporary.close();
+
+    std::error_code error;
+    std::filesystem::rename(nativePath(temporary.fileName()), nativePath(target), error);
+    if (error) {
+        return Result::failure(QString::fromStdString(error.message()));
+    }
+    // The temporary name is gone now; do not let the destructor remove a file of that name.
+    temporary.setAutoRemove(false);
+    return Result::success();
+}
+
+XmlFile::XmlFile(Writer writer) : m_writer(std::move(writer)) {}
+
+Result XmlFile::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_document.reset();
+        return Result::failure(file.errorString());
+    }
+    return load(file);
+}
+
+Result XmlFile::load(QIODevice& device) {
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        const qint64 count = device.read(chunk, sizeof chunk);
+        if (count < 0) {
+            m_document.reset();
+            return Result::failure(device.errorString());
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(chunk, count);
+    }
+    return loadBytes(bytes);
+}
+
+Result XmlFile::loadBytes(const QByteArray& bytes) {
+    const pugi::xml_parse_result parsed = m_document.load_buffer(
+        bytes.constData(), static_cast<size_t>(bytes.size()), kParseFlags, pugi::encoding_auto);
+    if (!parsed) {
+        m_document.reset();
+        return Result::failure(QString::fromUtf8(parsed.description()) +
+                               QStringLiteral(" at offset %1").arg(parsed.offset));
+    }
+    m_encoding = parsed.encoding;
+    m_byteOrderMark = startsWithByteOrderMark(bytes);
+    return Result::success();
+}
+
+void XmlFile::fallBackToUtf8() {
+    for (pugi::xml_node node : m_document.children()) {
+        if (node.type() == pugi::node_declaration) {
+            pugi::xml_attribute encoding = node.attribute("encoding");
+            if (encoding) {
+                encoding.set_value("UTF-8");
+            }
+        }
+    }
+    m_encoding = pugi::encoding_utf8;
+}
+
+QByteArray XmlFile::serialize() {
+    if (m_encoding == pugi::encoding_latin1) {
+        // A Latin-1 file cannot hold every character a user may type; rather than writing '?'
+        // for them, the file becomes UTF-8 and its declaration says so.
+        if (needsMoreThanLatin1(serializeAs(m_document, pugi::encoding_utf8, false))) {
+            fallBackToUtf8();
+        }
+    }
+    return serializeAs(m_document, m_encoding, m_byteOrderMark);
+}
+
+Result XmlFile::save(const QString& path) {
+    return m_writer(path, serialize());
+}
+
+Result XmlFile::save(QIODevice& device) {
+    const QByteArray bytes = serialize();
+    if (device.write(bytes) != bytes.size()) {
+        return Result::failure(device.errorString());
+    }
+    return Result::success();
+}

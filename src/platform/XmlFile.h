@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include <pugixml.hpp>
+
+#include "platform/Result.h"
+
+class QIODevice;
+
+// Replaces the file at `path` with `bytes` so that at any moment the path holds either the old
+// or the new content, never a truncated file: the bytes go to a temporary file in the same folder
+// which is then renamed over the target. A symbolic link is followed, and the target keeps its
+// permissions. No fsync: a crash of this process cannot lose data that reached the page cache,
+// and syncing would cost milliseconds on every single edit.
+Result writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// An XML file held as a pugixml document. Loading drops text made only of white space and keeps
+// CDATA sections, comments, processing instructions, the XML declaration and attribute order.
+// Saving writes the tree back in the encoding the file was loaded in, with its declaration and,
+// when it had one, its byte order mark.
+class XmlFile {
+public:
+    // Where serialised bytes go on save; tests put a failing writer here.
+    using Writer = std::function<Result(const QString& path, const QByteArray& bytes)>;
+
+    explicit XmlFile(Writer writer = writeFileAtomically);
+
+    // Loads a whole file or device. On failure the document is empty and the message says why.
+    Result load(const QString& path);
+    Result load(QIODevice& device);
+    Result loadBytes(const QByteArray& bytes);
+
+    Result save(const QString& path);
+    Result save(QIODevice& device);
+    // The bytes save() writes.
+    QByteArray serialize();
+
+    pugi::xml_document& document() { return m_document; }
+    const pugi::xml_document& document() const { return m_document; }
+    pugi::xml_encoding encoding() const { return m_encoding; }
+    bool hasByteOrderMark() const { return m_byteOrderMark; }
+
+private:
+    void fallBackToUtf8();
+
+    Writer m_writer;
+    pugi::xml_document m_document;
+    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    bool m_byteOrderMark = false;
+};
