@@ -140,8 +140,9 @@ QString describe(zip_error_t& error) {
 ArchivePtr openArchiveForReading(const QString& path, QString& error) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = QStringLiteral("Cannot open ") + path;
+    // libzip takes an empty file for an empty archive; it is no archive at all.
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+        error = QStringLiteral("Not a ZIP archive: ") + path;
         if (fd >= 0) {
             ::close(fd);
         }
