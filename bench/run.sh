@@ -2,8 +2,10 @@
 # Benchmarks against peer tools, run side by side on the same data in this one script:
 #   packing a project folder:   zipbench (PackProject)   vs  Info-ZIP "zip -3 -r -q"
 #   unpacking it again:         zipbench (UnpackProject) vs  "cp -r" of the same tree
-# Each is run RUNS times (default 3) after one untimed warm-up of the source data; the median
-# is reported with the ratio ours/peer. Goals: packing <= 0.45, unpacking <= 1.5.
+# Each is run RUNS times (default 3), the contenders taking turns, every run starting from a
+# warm page cache; the median is reported with the ratio ours/peer. Goals: packing <= 0.45,
+# unpacking <= 1.5. "every chunk deflated" shows our packer with the stored-block shortcut for
+# incompressible data turned off: the speed for data that does compress.
 # The test data (about 500 MB of MP3-like files and 2,000 small text files) is made once and
 # kept in BENCH_DATA (default build/bench-data), outside the sources.
 set -euo pipefail
@@ -68,8 +70,12 @@ make_data() {
 [ -f "$data/.complete" ] && [ -d "$project" ] || make_data
 mkdir -p "$out"
 
-# Reads every source file once, so both sides start from a warm page cache.
-warm() { find "$project" -type f -exec cat {} + >/dev/null; }
+# Reads every input (the tree and our archive) so that each run starts from a warm page cache.
+# Done before every run: this machine pages out cache that has not been touched for a while.
+warm() {
+    find "$project" -type f -exec cat {} + >/dev/null
+    [ ! -f "$data/ours.ppl" ] || cat "$data/ours.ppl" >/dev/null
+}
 
 # The contenders. Each writes to its own place in $out, cleared before every run; the
 # unpacking reads the archive our packer made, kept in $data meanwhile.
@@ -100,6 +106,7 @@ compare() {
     for round in $(seq "$runs"); do
         for f in "$@"; do
             clear_outputs
+            warm
             sync
             times[$f]+="$(elapsed_ms "$f") "
         done
@@ -114,7 +121,8 @@ compare() {
 echo "Data: $(du -sh "$project" | cut -f1) in $(find "$project" -type f | wc -l) files; runs: $runs"
 warm
 clear_outputs
-ours_pack >/dev/null  # untimed: warms the program, and makes the archive the unpacking reads
+# Untimed: warms the program, makes the archive the unpacking reads, notes the peak memory.
+pack_rss=$(ours_pack | awk '/peak_rss_kib/ { print int($2 / 1024) }')
 "$zipbench" pack-full "$project" "$data/full.ppl" >/dev/null
 infozip_pack
 unzip -tq "$out/ours.ppl" >/dev/null || { echo "run.sh: unzip -t rejects our archive" >&2; exit 1; }
@@ -128,7 +136,7 @@ compare ours_pack full_pack infozip_pack
 echo "Unpacking"
 compare ours_unpack cp_copy
 clear_outputs
-ours_unpack >/dev/null
+unpack_rss=$(ours_unpack | awk '/peak_rss_kib/ { print int($2 / 1024) }')
 diff -r "$project" "$out/unpacked" >/dev/null || { echo "run.sh: unpacked tree differs" >&2; exit 1; }
 clear_outputs
 rm -f "$data/ours.ppl"
@@ -143,6 +151,7 @@ awk -v op="$median_ours_pack" -v fp="$median_full_pack" -v zp="$median_infozip_p
     printf "  archive bytes: ours %d, every chunk deflated %d, zip -3 %d (ours/zip %.4f)\n",
         so, sf, sz, so / sz
 }'
+echo "  peak memory of ours: packing ${pack_rss} MiB, unpacking ${unpack_rss} MiB"
 
 if [ -x "$build/bench/bench_document" ]; then
     echo "bench_document"
