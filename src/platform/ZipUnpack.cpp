@@ -1,0 +1,282 @@
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include "platform/ArchiveReader.h"
+#include "platform/ConfinedFolder.h"
+#include "platform/FileNames.h"
+#include "platform/ZipEngine.h"
+
+// Unpacking. Every entry is checked before anything is written: one unsafe entry refuses the
+// whole archive, so a refused archive leaves the target folder untouched. Large archives are
+// extracted by one thread per core, each with its own handle on the archive.
+
+namespace {
+
+// One entry that will be written.
+struct PlannedEntry {
+    zip_uint64_t index = 0;
+    QStringList parts;  // path below the target folder, one plain name per part
+    bool folder = false;
+    zip_uint64_t size = 0;  // declared uncompressed size
+};
+
+struct EntryCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
+
+// Below this much data one thread extracts everything.
+constexpr zip_uint64_t kParallelFrom = 16 << 20;
+constexpr int kMaxThreads = 4;
+
+// Splits an entry name into plain names; false when the name could reach outside the target
+// (absolute, "..", a backslash or a drive letter). "." and empty parts are dropped.
+bool safeParts(const QString& name, QStringList& parts) {
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        driveLetter.match(name).hasMatch()) {
+        return false;
+    }
+    parts.clear();
+    for (const QString& part : name.split(QLatin1Char('/'))) {
+        if (part == QStringLiteral("..")) {
+            return false;
+        }
+        if (!part.isEmpty() && part != QStringLiteral(".")) {
+            parts.append(part);
+        }
+    }
+    return true;
+}
+
+// Resource forks and folders that macOS adds to archives it makes.
+bool isMacJunk(const QStringList& parts) {
+    return FileNames::sameName(parts.first(), QStringLiteral("__MACOSX")) ||
+           parts.last().startsWith(QStringLiteral("._"));
+}
+
+// Checks entry `index` and adds it to `plan` unless it is to be skipped.
+Result planEntry(zip_t* archive, zip_uint64_t index, std::vector<PlannedEntry>& plan) {
+    zip_stat_t st;
+    const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    if (rawName == nullptr || zip_stat_index(archive, index, ZIP_FL_ENC_STRICT, &st) != 0) {
+        return Result::failure(QStringLiteral("Unreadable entry ") + QString::number(index));
+    }
+    const QString name = QString::fromUtf8(rawName);
+    const auto refuse = [&name](const char* why) {
+        return Result::failure(QString::fromLatin1(why) + QStringLiteral(": ") + name);
+    };
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        return refuse("Encrypted entry");
+    }
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+        return refuse("Unreadable entry");
+    }
+    if (((attributes >> 16) & S_IFMT) == S_IFLNK) {
+        return refuse("Link entry");
+    }
+    PlannedEntry entry;
+    entry.index = index;
+    if (!safeParts(name, entry.parts)) {
+        return refuse("Entry outside the folder");
+    }
+    entry.folder = name.endsWith(QLatin1Char('/'));
+    if (!entry.folder &&
+        ((st.valid & ZIP_STAT_COMP_METHOD) == 0 ||
+         !zip_compression_method_supported(static_cast<zip_int32_t>(st.comp_method), 0))) {
+        return refuse("Unsupported compression");
+    }
+    entry.size = st.size;
+    if (!entry.parts.isEmpty() && !isMacJunk(entry.parts)) {
+        plan.push_back(entry);
+    }
+    return Result::success();
+}
+
+Result planArchive(zip_t* archive, const ZipEngine::UnpackLimits& limits,
+                   std::vector<PlannedEntry>& plan) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0 || count > limits.maxEntries) {
+        return Result::failure(QStringLiteral("Too many entries: ") + QString::number(count));
+    }
+    zip_uint64_t total = 0;
+    QHash<QString, std::size_t> byName;
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+        if (Result checked = planEntry(archive, i, plan); !checked) {
+            return checked;
+        }
+        if (plan.empty() || plan.back().index != i) {
+            continue;
+        }
+        total += plan.back().size;
+        if (plan.back().size > zip_uint64_t(limits.maxTotalSize) ||
+            total > zip_uint64_t(limits.maxTotalSize)) {
+            return Result::failure(QStringLiteral("Archive too large"));
+        }
+        // A name that comes twice: the later entry wins, as if written in archive order.
+        const QString key = plan.back().parts.join(QLatin1Char('/'));
+        if (const auto earlier = byName.constFind(key); earlier != byName.constEnd()) {
+            plan[*earlier].parts.clear();
+        }
+        byName.insert(key, plan.size() - 1);
+    }
+    std::erase_if(plan, [](const PlannedEntry& entry) { return entry.parts.isEmpty(); });
+    return Result::success();
+}
+
+// Streams one entry into the folder, stopping as soon as it yields more than it declared.
+Result extractFile(zip_t* archive, const PlannedEntry& entry, ConfinedFolder& folder,
+                   std::vector<char>& buffer) {
+    const QString name = entry.parts.join(QLatin1Char('/'));
+    EntryPtr file(zip_fopen_index(archive, entry.index, 0));
+    if (!file) {
+        return Result::failure(QStringLiteral("Cannot read ") + name + QStringLiteral(": ") +
+                               QString::fromLocal8Bit(zip_strerror(archive)));
+    }
+    if (!folder.beginFile(entry.parts)) {
+        return Result::failure(folder.error());
+    }
+    zip_uint64_t written = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            folder.abandonFile();
+            return Result::failure(QStringLiteral("Cannot read ") + name + QStringLiteral(": ") +
+                                   QString::fromLocal8Bit(zip_file_strerror(file.get())));
+        }
+        if (n == 0) {
+            break;
+        }
+        written += zip_uint64_t(n);
+        if (written > entry.size) {
+            folder.abandonFile();
+            return Result::failure(QStringLiteral("More data than declared in ") + name);
+        }
+        if (!folder.write(buffer.data(), n)) {
+            folder.abandonFile();
+            return Result::failure(folder.error());
+        }
+    }
+    if (written != entry.size) {
+        folder.abandonFile();
+        return Result::failure(QStringLiteral("Less data than declared in ") + name);
+    }
+    return folder.commitFile() ? Result::success() : Result::failure(folder.error());
+}
+
+// Hands out the files of a plan, largest first, to the extracting threads; remembers the
+// first failure and stops everyone after it.
+class Extraction {
+public:
+    Extraction(const QString& target, const std::vector<PlannedEntry>& plan) : m_target(target) {
+        for (const PlannedEntry& entry : plan) {
+            if (!entry.folder) {
+                m_files.push_back(&entry);
+                m_total += entry.size;
+            }
+        }
+        std::stable_sort(
+            m_files.begin(), m_files.end(),
+            [](const PlannedEntry* a, const PlannedEntry* b) { return a->size > b->size; });
+    }
+
+    int threadsWanted() const {
+        const int cores = int(std::max(1U, std::thread::hardware_concurrency()));
+        return m_total >= kParallelFrom && m_files.size() > 1 ? std::min(cores, kMaxThreads) : 1;
+    }
+
+    void run(zip_t* archive) {
+        ConfinedFolder folder(m_target);
+        if (!folder.isOpen()) {
+            fail(Result::failure(folder.error()));
+            return;
+        }
+        std::vector<char> buffer(256 * 1024);
+        for (std::size_t i = m_next++; i < m_files.size() && !m_stop; i = m_next++) {
+            if (Result done = extractFile(archive, *m_files[i], folder, buffer); !done) {
+                fail(done);
+            }
+        }
+    }
+
+    Result result() const { return m_failure; }
+
+private:
+    void fail(const Result& failure) {
+        const std::lock_guard lock(m_mutex);
+        if (!m_stop.exchange(true)) {
+            m_failure = failure;
+        }
+    }
+
+    const QString m_target;
+    std::vector<const PlannedEntry*> m_files;
+    zip_uint64_t m_total = 0;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    Result m_failure = Result::success();
+};
+
+Result makeFolders(const QString& target, const std::vector<PlannedEntry>& plan) {
+    ConfinedFolder folder(target);
+    if (!folder.isOpen()) {
+        return Result::failure(folder.error());
+    }
+    for (const PlannedEntry& entry : plan) {
+        if (entry.folder && !folder.makeFolder(entry.parts)) {
+            return Result::failure(folder.error());
+        }
+    }
+    return Result::success();
+}
+
+}  // namespace
+
+namespace ZipEngine {
+
+Result unpack(const QString& archivePath, const QString& targetFolder, const UnpackLimits& limits) {
+    QString error;
+    ArchivePtr archive = openArchiveForReading(archivePath, error);
+    if (!archive) {
+        return Result::failure(QStringLiteral("Cannot read ") + archivePath + QStringLiteral(": ") +
+                               error);
+    }
+    std::vector<PlannedEntry> plan;
+    if (Result planned = planArchive(archive.get(), limits, plan); !planned) {
+        return planned;
+    }
+    if (Result made = makeFolders(targetFolder, plan); !made) {
+        return made;
+    }
+    Extraction extraction(targetFolder, plan);
+    std::vector<ArchivePtr> more;
+    for (int i = 1; i < extraction.threadsWanted(); ++i) {
+        if (ArchivePtr another = openArchiveForReading(archivePath, error)) {
+            more.push_back(std::move(another));
+        }
+    }
+    std::vector<std::thread> threads;
+    for (ArchivePtr& another : more) {
+        threads.emplace_back([&extraction, handle = another.get()] { extraction.run(handle); });
+    }
+    extraction.run(archive.get());
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return extraction.result();
+}
+
+}  // namespace ZipEngine
