@@ -68,8 +68,10 @@ bool isMacJunk(const QStringList& parts) {
 // Checks entry `index` and adds it to `plan` unless it is to be skipped.
 Result planEntry(zip_t* archive, zip_uint64_t index, std::vector<PlannedEntry>& plan) {
     zip_stat_t st;
-    const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
-    if (rawName == nullptr || zip_stat_index(archive, index, ZIP_FL_ENC_STRICT, &st) != 0) {
+    // Without the UTF-8 flag a name is taken as UTF-8 when it is valid UTF-8 (Info-ZIP on Linux
+    // writes names so) and as CP437 otherwise (older Windows tools).
+    const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (rawName == nullptr || zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &st) != 0) {
         return Result::failure(QStringLiteral("Unreadable entry ") + QString::number(index));
     }
     const QString name = QString::fromUtf8(rawName);

@@ -107,6 +107,8 @@ private Q_SLOTS:
         dir.write(QStringLiteral("src/.hidden"), "h");
         dir.write(QStringLiteral("src/radio/deep/a.mp3"), randomBytes(200000, 5));
         dir.write(QStringLiteral("src/images/empty.jpg"), QByteArray());
+        // Info-ZIP on Linux stores such a name as UTF-8 bytes without the UTF-8 flag.
+        dir.write(QStringLiteral("src/radio/Ünï ПЕСНЯ.mp3"), randomBytes(3000, 6));
         const QString src = dir.path() + QStringLiteral("src");
         const QString archive = dir.path() + QStringLiteral("infozip.zip");
         const ToolRun zip = runTool(QStringLiteral("zip"),
@@ -119,7 +121,9 @@ private Q_SLOTS:
         QVERIFY(treeOf(dir.path() + QStringLiteral("dst")) == treeOf(src));
     }
 
-    void namesWithoutUtf8FlagAreCp437() {
+    // Names flagged UTF-8 are UTF-8; unflagged names are UTF-8 when they are valid UTF-8 (as
+    // Info-ZIP on Linux writes them) and CP437 otherwise (as older Windows tools write them).
+    void namesDecodeByFlagOrContent() {
         ScratchFolder dir;
         const QString archive = dir.path() + QStringLiteral("names.zip");
         QVERIFY(writeArchive(archive, {{"\x81"
