@@ -2,10 +2,19 @@
 
 #include <QDialog>
 
-// The About box. Created once at start-up, parented to the main window, shown modally when
-// needed; its content comes with the feature it belongs to.
+#include <memory>
+
+namespace Ui {
+class TfrmAbout;
+}
+
+// The About box: the program's name, version, picture and web address, on white.
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
+    ~TfrmAbout() override;
+
+private:
+    std::unique_ptr<Ui::TfrmAbout> ui;
 };

@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QMenuBar>
+#include <QScreen>
 
 #include "app/AppTitle.h"
+#include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
 #include "shell/FolderOps.h"
+#include "shell/MenuStyle.h"
+#include "ui_uMain.h"
 
 namespace {
 
@@ -17,9 +21,12 @@ const QString kCaptionFormat = QStringLiteral("%s");
 }  // namespace
 
 TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs) {
+    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_dialogs(dialogs) {
+    setUpForm();
     setObjectName(QStringLiteral("frmMain"));
-    createMenus();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        placeOnScreen(screen->geometry());
+    }
     m_folders = ResolveAppFolders(inputs);
     prepareFolders();
     m_previewMoviePath.clear();
@@ -28,6 +35,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     // in the working folder is discarded before any project can be opened.
     m_projectDialogFolder = m_folders.ProjectDir;
     ClearFolder(m_folders.WorkDir);
+    enterNoProjectState();
     applyAutoRefreshSetting();
     setWindowTitle(QString(kCaptionFormat).replace(QStringLiteral("%s"), ApplicationTitle()));
     m_creating = false;
@@ -35,13 +43,100 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
 
 TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::createMenus() {
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    view->setObjectName(QStringLiteral("mnView"));
-    miAutoRefresh = view->addAction(QStringLiteral("&Auto-Refresh"));
-    miAutoRefresh->setObjectName(QStringLiteral("miAutoRefresh"));
-    miAutoRefresh->setCheckable(true);
-    connect(miAutoRefresh, &QAction::toggled, this, &TfrmMain::miAutoRefreshToggled);
+void TfrmMain::setUpForm() {
+    ui->setupUi(this);
+    setUpSplitters();
+    setUpToolIcons();
+    setUpListMenus();
+    m_menuStyle = ApplyMenuStyle(this, {QStringLiteral("miRecent")});
+    // Items whose feature is not offered stay in the table but out of sight.
+    ui->miImport->setVisible(false);
+    ui->miLang->menuAction()->setVisible(false);
+    setRecentCount(0);
+    ui->miAutoRefresh->setCheckable(true);
+    connect(ui->miAutoRefresh, &QAction::toggled, this, &TfrmMain::miAutoRefreshToggled);
+    connect(ui->miExit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->CtrlPage, &QTabWidget::currentChanged, this, &TfrmMain::pageChanged);
+    connect(ui->miAbout, &QAction::triggered, this, &TfrmMain::showAboutBox);
+    connectHelpCommands();
+}
+
+void TfrmMain::setUpListMenus() {
+    // The pop-up menus mirror the Album and Song menus; their commands come with list editing.
+    pmAl = new QMenu(this);
+    pmAl->setObjectName(QStringLiteral("pmAl"));
+    pmSg = new QMenu(this);
+    pmSg->setObjectName(QStringLiteral("pmSg"));
+    const auto add = [](QMenu* menu, const char* name, const char* caption) {
+        QAction* item = menu->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QString::fromUtf8(name));
+    };
+    add(pmAl, "pmiAlAdd", "Add");
+    add(pmAl, "pmiAlEdit", "Edit");
+    add(pmAl, "pmiAlDelete", "Delete");
+    add(pmAl, "pmiAlUp", "Move Up");
+    add(pmAl, "pmiAlDown", "Move Down");
+    add(pmAl, "pmiAlSelectAll", "Select All");
+    add(pmSg, "pmiSgAddLocal", "Add local songs");
+    add(pmSg, "pmiSgAddRemote", "Add remote song");
+    add(pmSg, "pmiSgEdit", "Edit");
+    add(pmSg, "pmiSgDelete", "Delete");
+    add(pmSg, "pmiSgUp", "Move Up");
+    add(pmSg, "pmiSgDown", "Move Down");
+    add(pmSg, "pmiSgSelectAll", "Select All");
+    connect(ui->ListAl, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmAl->popup(ui->ListAl->viewport()->mapToGlobal(at)); });
+    connect(ui->ListSg, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmSg->popup(ui->ListSg->viewport()->mapToGlobal(at)); });
+}
+
+void TfrmMain::enterNoProjectState() {
+    showPageSongs();
+    ui->CtrlPage->setEnabled(false);
+    SetCommandState(false);
+}
+
+void TfrmMain::setRecentCount(int count) {
+    ui->miRecent->menuAction()->setEnabled(count > 0);
+}
+
+void TfrmMain::showPageSongs() {
+    m_switchingPagesInCode = true;
+    ui->CtrlPage->setCurrentWidget(ui->tsSongs);
+    m_switchingPagesInCode = false;
+}
+
+void TfrmMain::pageChanged() {
+    // Leaving a page with a typed edit still pending: let the preview catch up with it.
+    if (!m_switchingPagesInCode && m_editPending) {
+        Q_EMIT previewRefreshRequested();
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_firstShowDone) {
+        return;
+    }
+    m_firstShowDone = true;
+    // Until a project is open the preview shows the placeholder movie of the language.
+    ui->SwfPlayer->setMovie(m_folders.ExeDir + QStringLiteral("lang/") + m_settings.Language +
+                            QStringLiteral("/no_project.swf"));
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        KeepPreviewInFront();
+    }
+}
+
+void TfrmMain::KeepPreviewInFront() {
+    TShockwaveDurudEx* preview = ui->SwfPlayer;
+    if (preview->isEnabled() && preview->isVisible() && preview->focusPolicy() != Qt::NoFocus) {
+        preview->setFocus();
+    }
+    ui->sbSwfPlayer->update();
 }
 
 void TfrmMain::prepareFolders() {
@@ -60,8 +155,8 @@ void TfrmMain::loadSettings() {
 void TfrmMain::applyAutoRefreshSetting() {
     const bool on = m_settingsFile->readAutoRefresh() == 1;
     {
-        const QSignalBlocker quiet(miAutoRefresh);
-        miAutoRefresh->setChecked(on);
+        const QSignalBlocker quiet(ui->miAutoRefresh);
+        ui->miAutoRefresh->setChecked(on);
     }
     // The toggle handler runs once so the normalised value (1 or 0) is written back.
     miAutoRefreshToggled(on);
@@ -109,5 +204,6 @@ void TfrmMain::shutDown() {
     }
     m_shutDownDone = true;
     SaveDefaults();
+    SetCommandState(false);
     ClearFolder(m_folders.WorkDir);
 }

@@ -1,0 +1,159 @@
+// The main window's command state, start-up placement, splitters and Help commands.
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include "platform/OpenUrl.h"
+#include "platform/ShockwaveDurud.h"
+#include "shell/HelpLinks.h"
+#include "shell/MainPlacement.h"
+#include "shell/ToolIcons.h"
+#include "shell/uAbout.h"
+#include "shell/uMain.h"
+#include "ui_uMain.h"
+
+namespace {
+
+// Colours a list or editor the way a project state shows it: the window colour while it can be
+// edited, the button-face colour while there is nothing to edit.
+void colourBase(QWidget* widget, bool projectOpen) {
+    const QPalette standard = QApplication::palette(widget);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base,
+                     standard.color(projectOpen ? QPalette::Base : QPalette::Button));
+    widget->setPalette(palette);
+}
+
+// Panes may be made small by code (the edit area on a low screen); the splitters' own limit
+// keeps the user's drags above 120 pixels.
+constexpr int kSmallestPane = 40;
+constexpr int kAlbumPanelWidth = 290;
+
+}  // namespace
+
+void TfrmMain::SetCommandState(bool projectOpen) {
+    for (QAction* item :
+         {ui->miSPL, ui->miUpdatePlayer, ui->miSas, ui->miClose, ui->miPPL, ui->miPiB,
+          ui->miRefresh, ui->miCS, ui->mnDefaultSettings, ui->mnDisplayOptions, ui->mnTextLabels}) {
+        item->setEnabled(projectOpen);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui->ToolButton9, ui->ToolButton8, ui->ToolButton6, ui->ToolButton4, ui->ToolButton3,
+             ui->SwfPlayer, ui->CtrlPage}) {
+        control->setEnabled(projectOpen);
+    }
+    for (QMenu* menu : {ui->mnAlbum, ui->mnSong}) {
+        menu->setEnabled(projectOpen);
+        menu->menuAction()->setEnabled(projectOpen);
+    }
+    colourBase(ui->ListAl, projectOpen);
+    // Passing through another page makes every page repaint; the playlist page ends on top.
+    m_switchingPagesInCode = true;
+    ui->CtrlPage->setCurrentWidget(ui->tsButtons);
+    m_switchingPagesInCode = false;
+    showPageSongs();
+    colourBase(ui->ListSg, projectOpen);
+    ui->ToolButton4->setDown(false);
+    ui->rbMp3Local->setEnabled(projectOpen);
+    ui->rbMp3Remote->setEnabled(projectOpen);
+    if (ui->TntEdit4->isEnabled()) {
+        ui->rbPicLocal->setEnabled(projectOpen);
+        ui->rbPicRemote->setEnabled(projectOpen);
+    }
+    colourListsAndEditors(projectOpen);
+}
+
+void TfrmMain::colourListsAndEditors(bool projectOpen) {
+    for (QWidget* editor : std::initializer_list<QWidget*>{
+             ui->edAName, ui->TntEdit1, ui->TntEdit2, ui->TntEdit3, ui->TntEdit4, ui->edComment}) {
+        colourBase(editor, projectOpen);
+    }
+}
+
+void TfrmMain::placeOnScreen(const QRect& screen) {
+    const MainPlacement placement = StartupPlacement(screen);
+    // The frame is not dragged to another size; code may still resize the window.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(placement.geometry.size());
+    move(placement.geometry.topLeft());
+    setFixedSize(placement.geometry.size());
+    m_editHeight = placement.compact ? kLowScreenEditHeight : kDesignedEditHeight;
+    applyEditHeight();
+}
+
+void TfrmMain::applyEditHeight() {
+    if (m_editHeight <= 0 || ui->splHorz->height() <= 0) {
+        return;
+    }
+    const int above = ui->splHorz->height() - ui->splHorz->handleWidth() - m_editHeight;
+    ui->splHorz->setSizes({above, m_editHeight});
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The splitter gets its height only when the window is laid out; until the user drags it,
+    // each new height keeps the edit area at the height the placement chose.
+    if (watched == ui->splHorz && event->type() == QEvent::Resize) {
+        applyEditHeight();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::setUpSplitters() {
+    for (QWidget* pane :
+         std::initializer_list<QWidget*>{ui->panAlbums, ui->panSongs, ui->splVert, ui->sbEdit}) {
+        pane->setMinimumSize(kSmallestPane, kSmallestPane);
+    }
+    ui->splVert->setSizes({kAlbumPanelWidth, kMainDesignedSize.width() - kAlbumPanelWidth});
+    ui->splVert->setStretchFactor(0, 0);
+    ui->splVert->setStretchFactor(1, 1);
+    ui->splHorz->setStretchFactor(0, 1);
+    ui->splHorz->setStretchFactor(1, 0);
+    ui->splHorz->installEventFilter(this);
+    connect(ui->splHorz, &QSplitter::splitterMoved, this, [this] { m_editHeight = 0; });
+}
+
+void TfrmMain::connectHelpCommands() {
+    const auto opens = [this](QAction* item, const QString& address) {
+        connect(item, &QAction::triggered, this, [address] { OpenUrl(address); });
+    };
+    opens(ui->miHelp, HelpLinks::userGuide());
+    opens(ui->miCSupport, HelpLinks::support());
+    opens(ui->miProducts, HelpLinks::otherProducts());
+    connect(ui->ToolButton11, &QToolButton::clicked, ui->miHelp, &QAction::trigger);
+}
+
+void TfrmMain::showAboutBox() {
+    // Made for this showing only and freed when it closes.
+    TfrmAbout about(this);
+    about.exec();
+}
+
+void TfrmMain::setUpToolIcons() {
+    const auto show = [](QToolButton* button, ToolIcon kind, QAction* sameCommand = nullptr) {
+        const QIcon icon = MakeToolIcon(kind);
+        button->setIcon(icon);
+        if (sameCommand != nullptr) {
+            sameCommand->setIcon(icon);
+        }
+    };
+    show(ui->ToolButton1, ToolIcon::New, ui->miNew);
+    show(ui->ToolButton2, ToolIcon::Open, ui->miOPL);
+    show(ui->ToolButton3, ToolIcon::Save, ui->miSPL);
+    show(ui->ToolButton4, ToolIcon::Close, ui->miClose);
+    show(ui->ToolButton6, ToolIcon::Publish, ui->miPPL);
+    show(ui->ToolButton8, ToolIcon::Refresh, ui->miRefresh);
+    show(ui->ToolButton9, ToolIcon::PreviewInBrowser, ui->miPiB);
+    show(ui->ToolButton11, ToolIcon::UserGuide, ui->miHelp);
+    show(ui->albTntToolButton1, ToolIcon::Add, ui->miAlbumAdd);
+    show(ui->albTntToolButton2, ToolIcon::Remove, ui->miAlbumDelete);
+    show(ui->albTntToolButton3, ToolIcon::MoveUp, ui->miAlbumUp);
+    show(ui->albTntToolButton4, ToolIcon::MoveDown, ui->miAlbumDown);
+    show(ui->songTntToolButton9, ToolIcon::AddLocalSongs, ui->miSongAddLocal);
+    show(ui->songTntToolButton5, ToolIcon::AddRemoteSong, ui->miSongAddRemote);
+    show(ui->songTntToolButton6, ToolIcon::Remove, ui->miSongDelete);
+    show(ui->songTntToolButton7, ToolIcon::MoveUp, ui->miSongUp);
+    show(ui->songTntToolButton8, ToolIcon::MoveDown, ui->miSongDown);
+}
