@@ -442,6 +442,20 @@ private Q_SLOTS:
         QCOMPARE(pages->currentIndex(), 0);
     }
 
+    void firstShowGivesThePreviewThePlaceholderMovie() {
+        Rig rig;
+        auto* preview = rig.find<TShockwaveDurudEx>(QStringLiteral("SwfPlayer"));
+        QVERIFY(preview->Movie().isEmpty());
+        QVERIFY(rig.showAndWait());
+        const QString placeholder = rig.exeDir + QStringLiteral("lang/en/no_project.swf");
+        QCOMPARE(preview->Movie(), placeholder);
+        // Only the first showing does it: a project's movie stays when the window reappears.
+        preview->setMovie(rig.exeDir + QStringLiteral("other.swf"));
+        rig.window->hide();
+        QVERIFY(rig.showAndWait());
+        QCOMPARE(preview->Movie(), rig.exeDir + QStringLiteral("other.swf"));
+    }
+
     void activationBringsThePreviewToTheFront() {
         Rig rig;
         auto* preview = rig.find<QWidget>(QStringLiteral("SwfPlayer"));
