@@ -53,6 +53,23 @@ QByteArray fixedSizeMovie(int w, int h, const QByteArray& head = {}) {
            "px;background:#468}</style></head><body><div id=\"p\"></div></body></html>";
 }
 
+// One second of silence as a 8 kHz, 8-bit mono WAV file.
+QByteArray silentWav() {
+    const int samples = 8000;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
+        << quint16(8);
+    out.writeRawData("data", 4);
+    out << quint32(samples);
+    wav.append(QByteArray(samples, char(0x80)));
+    return wav;
+}
+
 }  // namespace
 
 class TestPreviewControl : public QObject {
@@ -106,6 +123,23 @@ private Q_SLOTS:
         control.setMovie(movie);
         QTRY_COMPARE_WITH_TIMEOUT(elementText(control, "out"),
                                   QStringLiteral("Morning Ridad, Évening Ridad"), kPageTimeoutMs);
+    }
+
+    void musicStartsWithoutAClick() {
+        ScratchFolder dir;
+        dir.write(QStringLiteral("radio/silence.wav"), silentWav());
+        const QString movie = dir.write(
+            QStringLiteral("mp3player.swf"),
+            "<!DOCTYPE html><html><body><div id=\"out\">waiting</div><script>"
+            "new Audio('radio/silence.wav').play()"
+            ".then(function () { document.getElementById('out').textContent = 'playing'; })"
+            ".catch(function (e) { document.getElementById('out').textContent = e.name; });"
+            "</script></body></html>");
+        TShockwaveDurudEx control;
+        control.show();
+        control.setMovie(movie);
+        QTRY_COMPARE_WITH_TIMEOUT(elementText(control, "out"), QStringLiteral("playing"),
+                                  kPageTimeoutMs);
     }
 
     void missingMovieShowsAnEmptyPage() {
