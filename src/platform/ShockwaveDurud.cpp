@@ -64,6 +64,8 @@ TShockwaveDurudEx::TShockwaveDurudEx(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    // Focusing the control focuses the page, so the movie's keyboard controls work.
+    setFocusProxy(m_view);
     configurePage();
     connect(m_view, &QWebEngineView::loadFinished, this, &TShockwaveDurudEx::onLoadFinished);
     resize(100, 100);
