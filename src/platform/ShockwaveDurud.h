@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
+
+class QWebEngineView;
 
 // The preview control: shows a player movie (an HTML document named like a movie file) the way a
 // visitor's browser shows it. Only the movie path and the scale mode are set from outside.
@@ -17,12 +20,37 @@ public:
     QString Movie() const { return m_movie; }
     // Loads the movie file's bytes as a page whose address is the file itself, so the movie
     // finds its data document and media beside it. Setting the same path again reloads it.
+    // A file that cannot be read shows an empty page.
     void setMovie(const QString& path);
 
     int ScaleMode() const { return m_scaleMode; }
+    // ShowAll zooms the movie to fit the control keeping its proportions; NoScale shows it at
+    // its own size.
     void setScaleMode(int mode);
 
+    // The movie's own size in CSS pixels as found after it loaded; empty while unknown.
+    QSize naturalMovieSize() const { return m_naturalSize; }
+    QWebEngineView* view() const { return m_view; }
+
+Q_SIGNALS:
+    // Every assignment of Movie, also of the same path again.
+    void movieChanged(const QString& path);
+    // The page of the current movie finished loading.
+    void movieLoaded(bool ok);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void configurePage();
+    void onLoadFinished(bool ok);
+    void measureNaturalSize(int attemptsLeft);
+    void applyZoom();
+
+    QWebEngineView* m_view = nullptr;
     QString m_movie;
     int m_scaleMode = ShowAll;
+    QSize m_naturalSize;
+    // Counts loads, so a measurement that arrives after the next load started is dropped.
+    int m_loadGeneration = 0;
 };

@@ -1,0 +1,47 @@
+#include "document/SkinLayout.h"
+
+#include "platform/XmlFile.h"
+
+namespace {
+
+std::optional<QString> attributeText(const pugi::xml_node& node, const char* name) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(attribute.value());
+}
+
+}  // namespace
+
+SkinLayout ReadSkinLayout(const pugi::xml_document& document) {
+    const pugi::xml_node root = document.child("musicplayer");
+    SkinLayout layout;
+    if (!root) {
+        return layout;
+    }
+    layout.type = attributeText(root, "type").value_or(QString());
+    layout.width = attributeText(root, "width");
+    layout.height = attributeText(root, "height");
+    return layout;
+}
+
+Result ReadSkinLayout(const QString& path, SkinLayout& layout) {
+    XmlFile file;
+    const Result loaded = file.load(path);
+    if (!loaded) {
+        return loaded;
+    }
+    layout = ReadSkinLayout(file.document());
+    return Result::success();
+}
+
+Result LayoutInteger(const QString& text, int& value) {
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok, 10);
+    if (!ok) {
+        return Result::failure(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+    value = number;
+    return Result::success();
+}

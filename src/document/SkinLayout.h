@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include <pugixml.hpp>
+
+#include "platform/Result.h"
+
+// What the preview's layout takes from a player data document: the attributes `type`, `width`
+// and `height` of the root element, as texts. A missing attribute has no value.
+struct SkinLayout {
+    QString type;
+    std::optional<QString> width;
+    std::optional<QString> height;
+};
+
+// The layout attributes of the root element `musicplayer` of a loaded document; all empty when
+// the root is missing.
+SkinLayout ReadSkinLayout(const pugi::xml_document& document);
+
+// Reads the document file at `path`; fails with the loader's message when it cannot be read.
+Result ReadSkinLayout(const QString& path, SkinLayout& layout);
+
+// Converts a width or height text to a whole number the way the layout does: decimal, optional
+// sign, surrounding blanks ignored. Fails with "'<text>' is not a valid integer value".
+Result LayoutInteger(const QString& text, int& value);
