@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The preview is a web view; WebEngine needs shared contexts before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QtUserDialogs dialogs;
     const AppWindows windows =

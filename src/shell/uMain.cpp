@@ -9,6 +9,7 @@
 #include "app/AppTitle.h"
 #include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
+#include "player/LivePreview.h"
 #include "shell/FolderOps.h"
 #include "shell/MenuStyle.h"
 #include "ui_uMain.h"
@@ -29,8 +30,9 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     }
     m_folders = ResolveAppFolders(inputs);
     prepareFolders();
-    m_previewMoviePath.clear();
+    setUpPreview();
     loadSettings();
+    m_preview->setLanguage(m_settings.Language);
     // Project dialogs start in the installation's project folder; whatever an earlier run left
     // in the working folder is discarded before any project can be opened.
     m_projectDialogFolder = m_folders.ProjectDir;
@@ -90,6 +92,30 @@ void TfrmMain::setUpListMenus() {
             [this](const QPoint& at) { pmSg->popup(ui->ListSg->viewport()->mapToGlobal(at)); });
 }
 
+void TfrmMain::setUpPreview() {
+    // The movie path starts empty; the first showing loads the no-project placeholder directly.
+    m_preview = new LivePreview(ui->SwfPlayer, ui->sbSwfPlayer, m_folders.ExeDir, this);
+    connect(this, &TfrmMain::previewRefreshRequested, this, &TfrmMain::RequestPreviewRefresh);
+    connect(ui->miRefresh, &QAction::triggered, this, &TfrmMain::ForcePreviewRefresh);
+    connect(ui->ToolButton8, &QToolButton::clicked, ui->miRefresh, &QAction::trigger);
+}
+
+const QString& TfrmMain::previewMoviePath() const {
+    return m_preview->previewMoviePath();
+}
+
+bool TfrmMain::previewAutoRefresh() const {
+    return m_preview->autoRefresh();
+}
+
+void TfrmMain::RequestPreviewRefresh() {
+    m_preview->RequestPreviewRefresh();
+}
+
+void TfrmMain::ForcePreviewRefresh() {
+    m_preview->ForcePreviewRefresh();
+}
+
 void TfrmMain::enterNoProjectState() {
     showPageSongs();
     ui->CtrlPage->setEnabled(false);
@@ -120,8 +146,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
     m_firstShowDone = true;
     // Until a project is open the preview shows the placeholder movie of the language.
-    ui->SwfPlayer->setMovie(m_folders.ExeDir + QStringLiteral("lang/") + m_settings.Language +
-                            QStringLiteral("/no_project.swf"));
+    m_preview->showPlaceholder();
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
@@ -163,7 +188,7 @@ void TfrmMain::applyAutoRefreshSetting() {
 }
 
 void TfrmMain::miAutoRefreshToggled(bool checked) {
-    m_previewAutoRefresh = checked;
+    m_preview->setAutoRefresh(checked);
     m_settings.autorefresh = checked ? 1 : 0;
     reportSettingsWrite(m_settingsFile->writeAutoRefresh(checked));
 }

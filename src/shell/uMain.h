@@ -11,6 +11,7 @@
 
 class QCloseEvent;
 class QMenu;
+class LivePreview;
 class QProxyStyle;
 class UserDialogs;
 
@@ -31,9 +32,15 @@ public:
     AppSettings& settings() { return m_settings; }
     AppSettingsFile& settingsFile() { return *m_settingsFile; }
     UserDialogs& dialogs() { return m_dialogs; }
-    const QString& previewMoviePath() const { return m_previewMoviePath; }
+    const QString& previewMoviePath() const;
     const QString& projectDialogFolder() const { return m_projectDialogFolder; }
-    bool previewAutoRefresh() const { return m_previewAutoRefresh; }
+    bool previewAutoRefresh() const;
+    // The live preview: its movie, its refresh timer and the skin layout.
+    LivePreview& preview() const { return *m_preview; }
+    // Reload the preview one second after the first request (only while auto-refresh is on).
+    void RequestPreviewRefresh();
+    // Reload the preview one second from now whatever auto-refresh says.
+    void ForcePreviewRefresh();
     // The form's controls, for the collaborators that carry out the commands.
     Ui::TfrmMain& form() const { return *ui; }
 
@@ -80,6 +87,7 @@ private:
     void setUpToolIcons();
     void setUpListMenus();
     void connectHelpCommands();
+    void setUpPreview();
     void enterNoProjectState();
     void showPageSongs();
     void colourListsAndEditors(bool projectOpen);
@@ -99,9 +107,8 @@ private:
     AppFolders m_folders;
     AppSettings m_settings;
     std::unique_ptr<AppSettingsFile> m_settingsFile;
-    QString m_previewMoviePath;
+    LivePreview* m_preview = nullptr;
     QString m_projectDialogFolder;
-    bool m_previewAutoRefresh = true;
     bool m_creating = true;
     bool m_settingsErrorShownWhileCreating = false;
     bool m_shutDownDone = false;

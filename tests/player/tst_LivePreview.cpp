@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "WebEngineTestMain.h"
+#include "TestMain.h"
 #include "platform/ShockwaveDurud.h"
 #include "player/LivePreview.h"
 
@@ -232,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-BREL_WEBENGINE_TEST_MAIN(TestLivePreview)
+BREL_TEST_MAIN(TestLivePreview)
 #include "tst_LivePreview.moc"

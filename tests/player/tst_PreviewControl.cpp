@@ -3,7 +3,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "WebEngineTestMain.h"
+#include "TestMain.h"
 #include "platform/ShockwaveDurud.h"
 
 namespace {
@@ -233,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-BREL_WEBENGINE_TEST_MAIN(TestPreviewControl)
+BREL_TEST_MAIN(TestPreviewControl)
 #include "tst_PreviewControl.moc"

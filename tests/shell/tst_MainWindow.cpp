@@ -22,6 +22,7 @@
 #include "TestMain.h"
 #include "app/AppFolders.h"
 #include "platform/ShockwaveDurud.h"
+#include "player/LivePreview.h"
 #include "shell/MainPlacement.h"
 #include "shell/MenuStyle.h"
 #include "shell/PaneSplitter.h"
@@ -440,6 +441,36 @@ private Q_SLOTS:
         rig.window->SetCommandState(true);
         QCOMPARE(refresh.count(), 1);
         QCOMPARE(pages->currentIndex(), 0);
+    }
+
+    // The window's commands reach the preview: requests follow Auto-Refresh, Refresh always
+    // reloads, and toggling Auto-Refresh neither reloads nor loses the stored value.
+    void previewCommandsReachThePreview() {
+        Rig rig;
+        rig.window->SetCommandState(true);
+        LivePreview& preview = rig.window->preview();
+        auto* autoRefresh = rig.action(QStringLiteral("miAutoRefresh"));
+        QVERIFY(autoRefresh->isChecked());
+        QVERIFY(preview.autoRefresh());
+
+        autoRefresh->trigger();
+        QVERIFY(!preview.autoRefresh());
+        QVERIFY(!preview.refreshPending());
+        QVERIFY(readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini"))
+                    .contains("autorefresh=0"));
+        rig.window->setEditPending(true);
+        rig.find<QTabWidget>(QStringLiteral("CtrlPage"))->setCurrentIndex(1);
+        QVERIFY(!preview.refreshPending());
+
+        rig.find<QToolButton>(QStringLiteral("ToolButton8"))->click();
+        QVERIFY(preview.refreshPending());
+        QVERIFY(!preview.autoRefresh());
+
+        QSignalSpy reloaded(&preview, &LivePreview::reloaded);
+        QVERIFY(reloaded.wait(3000));
+        autoRefresh->trigger();
+        rig.find<QTabWidget>(QStringLiteral("CtrlPage"))->setCurrentIndex(2);
+        QVERIFY(preview.refreshPending());
     }
 
     void firstShowGivesThePreviewThePlaceholderMovie() {
