@@ -79,8 +79,9 @@ void TShockwaveDurudEx::configurePage() {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    // Transparent window mode: the scroll box's background shows where the movie has none.
-    m_view->page()->setBackgroundColor(Qt::transparent);
+    // White like the scroll box around it. A transparent page is not drawn on screen at all
+    // (the widget's grab shows it, the window does not), so the box colour is used instead.
+    m_view->page()->setBackgroundColor(Qt::white);
 }
 
 void TShockwaveDurudEx::setMovie(const QString& path) {
