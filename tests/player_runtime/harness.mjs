@@ -112,7 +112,9 @@ export function fixture(name) {
 
 // Opens a page and records everything the console and the page report as an error.
 export async function openPage(browser, url, viewport = { width: 800, height: 600 }) {
-  const page = await browser.newPage({ viewport });
+  // `browser` may also be a context of its own, whose pages take no options.
+  const page = browser.newContext ? await browser.newPage({ viewport }) : await browser.newPage();
+  if (!browser.newContext) await page.setViewportSize(viewport);
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(`${m.text()} ${m.location().url}`); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -123,7 +125,7 @@ export async function openPage(browser, url, viewport = { width: 800, height: 60
 // The movie is served as an HTML page of its own; waits until the runtime has read the document.
 export async function openMovie(browser, siteUrl, viewport) {
   const opened = await openPage(browser, siteUrl + 'player.htm', viewport);
-  await opened.page.waitForSelector('[data-brel-player]:not([data-brel-state="loading"])');
+  await opened.page.waitForSelector('[data-brel-state="ready"], [data-brel-state="error"]');
   return opened;
 }
 

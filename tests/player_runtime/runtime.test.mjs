@@ -244,9 +244,29 @@ describe('autoplay', () => {
   test('play_start "yes" shows a play prompt where the browser blocks playing', async () => {
     const strict = await launchChromium(['--autoplay-policy=document-user-activation-required']);
     try {
-      const { page } = await openMovie(strict, sites.autostart);
+      const context = await strict.newContext();
+      // The policy flag alone does not block every time in headless Chromium, so playing is
+      // held back here exactly as the policy does: refused until the user has clicked or typed.
+      // Listeners are added at the first play(), because player.htm's document.open() drops
+      // the window's earlier ones.
+      await context.addInitScript(() => {
+        let gesture = false, watching = false;
+        const play = HTMLMediaElement.prototype.play;
+        HTMLMediaElement.prototype.play = function () {
+          if (!watching) {
+            watching = true;
+            for (const type of ['pointerdown', 'keydown']) {
+              window.addEventListener(type, (e) => { if (e.isTrusted) gesture = true; }, true);
+            }
+          }
+          if (!gesture) return Promise.reject(new DOMException('play() needs a user gesture', 'NotAllowedError'));
+          return play.call(this);
+        };
+      });
+      const { page } = await openMovie(context, sites.autostart);
       await page.waitForSelector('.brel-prompt', { state: 'visible' });
       assert.equal(await page.textContent('.brel-prompt'), 'Start');
+      assert.equal(await page.evaluate(() => document.querySelector('[data-brel-player]').brelPlayer.audio.paused), true);
       await page.click('.brel-prompt');
       await page.waitForFunction(() => {
         const p = document.querySelector('[data-brel-player]').brelPlayer;
