@@ -179,6 +179,7 @@ describe('playing', () => {
     }, null, { timeout: 15000 });
     assert.deepEqual(await page.$$eval('.brel-item', (bs) => bs.map((b) => b.classList.contains('brel-bad'))),
       [true, true, false]);
+    assert.equal(await page.textContent('[data-brel="status"]'), 'Cannot play "Garbage".');
     await page.close();
   });
 
@@ -204,6 +205,45 @@ describe('playing', () => {
   });
 });
 
+describe('end of a song', () => {
+  // [play_mode, loop button pressed, song playing (album:song), what follows (album:song or "stop")]
+  const cases = [
+    ['none', null, '0:0', 'stop'],
+    ['album', null, '0:1', '0:0'],
+    ['all', null, '0:1', '1:0'],
+    ['all', null, '1:0', '0:0'],
+    ['all', false, '0:0', 'stop'],
+    ['none', true, '0:1', '1:0'],
+  ];
+  for (const [mode, loop, from, expected] of cases) {
+    test(`${mode}${loop === null ? '' : loop ? ', loop on' : ', loop off'}: after ${from} comes ${expected}`, async () => {
+      const name = `mode-${mode}`;
+      if (!sites[name]) site(name, fixture('playlist.xml').replace('"play_mode" value="all"', `"play_mode" value="${mode}"`));
+      const { page } = await openMovie(browser, sites[name]);
+      if (loop !== null && (await page.getAttribute('.brel-loop', 'aria-pressed')) !== String(loop)) {
+        await page.click('.brel-loop');
+      }
+      const [a, s] = from.split(':').map(Number);
+      await page.evaluate(([a, s]) => {
+        const p = document.querySelector('[data-brel-player]').brelPlayer;
+        p.select({ a, s }, true);
+        p.audio.addEventListener('playing', () => { p.audio.currentTime = 2.6; }, { once: true });
+      }, [a, s]);
+      await page.waitForFunction((from) => {
+        const p = document.querySelector('[data-brel-player]').brelPlayer;
+        return p.cur.a + ':' + p.cur.s !== from || (p.audio.paused && p.audio.currentTime === 0 && !p.wantPlay);
+      }, from, { timeout: 15000 });
+      const state = await page.evaluate(() => {
+        const p = document.querySelector('[data-brel-player]').brelPlayer;
+        return { at: p.cur.a + ':' + p.cur.s, wantPlay: p.wantPlay };
+      });
+      if (expected === 'stop') assert.deepEqual(state, { at: from, wantPlay: false });
+      else assert.deepEqual(state, { at: expected, wantPlay: true });
+      await page.close();
+    });
+  }
+});
+
 describe('keyboard', () => {
   test('Tab reaches every control of every skin, each with a name', async () => {
     for (const skin of ['pod-aurora', 'mini-pebble', 'bar-ribbon']) {
@@ -220,8 +260,13 @@ describe('keyboard', () => {
       const reached = new Set();
       for (let i = 0; i < controls.length + 5; i++) {
         await page.keyboard.press('Tab');
-        const probe = await page.evaluate(() => document.activeElement && document.activeElement.dataset.probe);
-        if (probe !== undefined) reached.add(Number(probe));
+        const [probe, outline] = await page.evaluate(() => {
+          const e = document.activeElement;
+          return [e && e.dataset.probe, e && getComputedStyle(e).outlineStyle];
+        });
+        if (probe === undefined) continue;
+        reached.add(Number(probe));
+        assert.notEqual(outline, 'none', `${skin}: control ${probe} shows its focus`);
       }
       assert.deepEqual([...reached].sort((a, b) => a - b), controls.map((c) => c.id), skin);
       await page.close();

@@ -468,13 +468,15 @@
 
   P.bindAudio = function () {
     var self = this, au = this.audio;
-    au.addEventListener('loadstart', function () {
-      if (self.wantPlay) self.setStatus(caption(self.model, 'c_load'));
-    });
-    au.addEventListener('waiting', function () { self.setStatus(caption(self.model, 'c_load')); });
+    var loading = function () {
+      if (self.wantPlay && !self.skipsInARow) self.setStatus(caption(self.model, 'c_load'));
+    };
+    au.addEventListener('loadstart', loading);
+    au.addEventListener('waiting', loading);
     au.addEventListener('playing', function () {
+      // After skipping a song its report stays on show while the next one plays.
+      if (!self.skipsInARow) self.setStatus(caption(self.model, 'c_progess'));
       self.skipsInARow = 0;
-      self.setStatus(caption(self.model, 'c_progess'));
       self.showPlaying(true);
     });
     au.addEventListener('pause', function () { self.showPlaying(false); });
