@@ -42,7 +42,7 @@ describe('playlist', () => {
   test('two albums and three songs are listed with counts and songs under albums', async () => {
     const { page, errors } = await openMovie(browser, sites.playlist);
     assert.deepEqual(await chooserTexts(page),
-      ['Pick a shelf:', 'Morning (2)', 'Sunrise', 'Coffee', 'Evening (1)', 'Sunset']);
+      ['Pick a shelf:', 'Morning (2)', 'Sunrise', 'Coffee', 'Evening (1)', 'Sunset Ω']);
     assert.deepEqual(await page.$$eval('.brel-item-title', (es) => es.map((e) => e.textContent)),
       ['Sunrise', 'Coffee']);
     assert.equal(await page.textContent('[data-brel="title"] .brel-value'), 'Sunrise');
@@ -55,12 +55,12 @@ describe('playlist', () => {
   test('album_countsongs "no" drops the counts, album_sublist "no" the songs', async () => {
     let { page } = await openMovie(browser, sites['plain-chooser']);
     assert.deepEqual(await chooserTexts(page),
-      ['Pick a shelf:', 'Morning', 'Sunrise', 'Coffee', 'Evening', 'Sunset']);
+      ['Pick a shelf:', 'Morning', 'Sunrise', 'Coffee', 'Evening', 'Sunset Ω']);
     await page.close();
     ({ page } = await openMovie(browser, sites['no-sublist']));
     assert.deepEqual(await chooserTexts(page), ['Pick a shelf:', 'Morning (2)', 'Evening (1)']);
     await page.selectOption('.brel-chooser', { label: 'Evening (1)' });
-    assert.equal(await page.textContent('[data-brel="title"] .brel-value'), 'Sunset');
+    assert.equal(await page.textContent('[data-brel="title"] .brel-value'), 'Sunset Ω');
     assert.equal(await page.textContent('[data-brel="album"] .brel-value'), 'Evening');
     await page.close();
   });

@@ -102,7 +102,7 @@ void TestPreviewEngine::readsTheDocumentBesideTheMovie() {
                      "function(o){return o.textContent.trim();}).join('|')"))
             .toString();
     QCOMPARE(options,
-             QStringLiteral("Pick a shelf:|Morning (2)|Sunrise|Coffee|Evening (1)|Sunset"));
+             QStringLiteral("Pick a shelf:|Morning (2)|Sunrise|Coffee|Evening (1)|Sunset Ω"));
     QCOMPARE(
         evaluate(page,
                  QStringLiteral(
