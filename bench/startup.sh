@@ -22,6 +22,16 @@ if [ "${1:-}" != "--inside-display" ]; then
     exec xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1280x1024x24" "$0" --inside-display
 fi
 
+# Qt may make more than one window with the caption (a 1x1 group leader among them), so every
+# window with the caption is asked whether it is on screen.
+window_viewable() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && return 0
+    done
+    return 1
+}
+
 # Milliseconds from start to a viewable window with the caption; the process is ended after.
 time_one() {
     local exe=$1 scratch
@@ -31,7 +41,7 @@ time_one() {
     HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data TMPDIR=$scratch \
         QTWEBENGINE_DISABLE_SANDBOX=1 "$exe" >"$scratch/log" 2>&1 &
     local pid=$!
-    until xwininfo -name "$title" 2>/dev/null | grep -q "IsViewable"; do
+    until window_viewable; do
         if ! kill -0 "$pid" 2>/dev/null; then
             echo "startup.sh: $exe ended before showing its window:" >&2
             cat "$scratch/log" >&2
@@ -44,7 +54,7 @@ time_one() {
     wait "$pid" 2>/dev/null || true
     # The display forgets the window a moment after the process ends; the next run must not
     # find it.
-    while xwininfo -name "$title" >/dev/null 2>&1; do
+    while xwininfo -root -children 2>/dev/null | grep -qF "\"$title\""; do
         sleep 0.002
     done
     rm -rf "$scratch"
