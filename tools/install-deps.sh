@@ -9,7 +9,7 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev libgl-dev
     libpugixml-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
     libbenchmark-dev
-    xvfb xauth zip unzip
+    xvfb xauth x11-utils zip unzip
     fonts-dejavu-core
     chromium nodejs
 )
