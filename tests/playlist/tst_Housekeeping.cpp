@@ -47,16 +47,9 @@ QStringList stationNames(const QString& path) {
 }
 
 // Every file below `folder` but the document, as sorted relative paths.
-QStringList filesBelow(const QString& folder) {
-    QStringList result;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = QDir(folder).relativeFilePath(it.next());
-        if (relative != QLatin1String("mp3player.xml")) {
-            result.append(relative);
-        }
-    }
-    result.sort();
+QStringList mediaFilesBelow(const QString& folder) {
+    QStringList result = filesBelow(folder);
+    result.removeAll(QStringLiteral("mp3player.xml"));
     return result;
 }
 
@@ -225,7 +218,7 @@ private Q_SLOTS:
 
         const Result result = RemoveUnreferencedMedia(document, dir.path());
         QVERIFY2(result.ok(), qPrintable(result.message()));
-        QCOMPARE(filesBelow(dir.path()), sorted(kept + bystanders));
+        QCOMPARE(mediaFilesBelow(dir.path()), sorted(kept + bystanders));
         QCOMPARE(readAll(path), content);
         QVERIFY(view.calls.isEmpty());
     }
@@ -257,7 +250,7 @@ private Q_SLOTS:
 
         const Result result = RemoveUnreferencedMedia(document, dir.path());
         QCOMPARE(result.message(), s("Error in saving XML file"));
-        QCOMPARE(filesBelow(dir.path()), files);
+        QCOMPARE(mediaFilesBelow(dir.path()), files);
     }
 };
 

@@ -3,19 +3,6 @@
 #include "TestMain.h"
 #include "publishing/FolderCopy.h"
 
-namespace {
-QStringList treeOf(const QString& root) {
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        files << QDir(root).relativeFilePath(it.next());
-    }
-    files.sort();
-    return files;
-}
-}  // namespace
-
 class TestFolderCopy : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -28,7 +15,7 @@ private Q_SLOTS:
         QVERIFY(CopyFolderTree(dir.path() + QStringLiteral("src/"),
                                dir.path() + QStringLiteral("a/b/dst/")));
         const QString dst = dir.path() + QStringLiteral("a/b/dst/");
-        QCOMPARE(treeOf(dst), treeOf(dir.path() + QStringLiteral("src/")));
+        QCOMPARE(filesBelow(dst), filesBelow(dir.path() + QStringLiteral("src/")));
         QCOMPARE(readAll(dst + QStringLiteral("radio/deep/ünï.mp3")), QByteArray("song"));
         QVERIFY(QDir(dst + QStringLiteral("images")).exists());
     }
@@ -54,7 +41,7 @@ private Q_SLOTS:
                             dir.path() + QStringLiteral("src/broken")));
         QVERIFY(
             CopyFolderTree(dir.path() + QStringLiteral("src"), dir.path() + QStringLiteral("dst")));
-        QCOMPARE(treeOf(dir.path() + QStringLiteral("dst")),
+        QCOMPARE(filesBelow(dir.path() + QStringLiteral("dst")),
                  (QStringList{QStringLiteral("a.txt"), QStringLiteral("z.txt")}));
     }
 
@@ -68,7 +55,8 @@ private Q_SLOTS:
                             dir.path() + QStringLiteral("src/loop")));
         QVERIFY(
             CopyFolderTree(dir.path() + QStringLiteral("src"), dir.path() + QStringLiteral("dst")));
-        QCOMPARE(treeOf(dir.path() + QStringLiteral("dst")), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(filesBelow(dir.path() + QStringLiteral("dst")),
+                 QStringList{QStringLiteral("a.txt")});
     }
 
     void refusesDestinationInsideSource_data() {
@@ -86,7 +74,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(dir.path() + QStringLiteral("src"),
                             dir.path() + QStringLiteral("linkToSrc")));
         QVERIFY(!CopyFolderTree(dir.path() + QStringLiteral("src"), dir.path() + destination));
-        QCOMPARE(treeOf(dir.path() + QStringLiteral("src")), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(filesBelow(dir.path() + QStringLiteral("src")),
+                 QStringList{QStringLiteral("a.txt")});
     }
 };
 

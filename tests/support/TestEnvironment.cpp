@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -28,9 +29,13 @@ TestEnvironment::TestEnvironment()
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
-TestEnvironment::~TestEnvironment() { g_root.clear(); }
+TestEnvironment::~TestEnvironment() {
+    g_root.clear();
+}
 
-QString TestEnvironment::root() { return g_root; }
+QString TestEnvironment::root() {
+    return g_root;
+}
 
 ScratchFolder::ScratchFolder() : m_dir(QDir::tempPath() + QStringLiteral("/case-XXXXXX")) {}
 
@@ -42,6 +47,17 @@ QString ScratchFolder::write(const QString& relativePath, const QByteArray& cont
         file.write(content);
     }
     return full;
+}
+
+QStringList filesBelow(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(root).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
 }
 
 QByteArray readAll(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A private home for one test process: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and TMPDIR point
@@ -31,6 +32,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Every file below `root` (hidden ones included), as sorted paths relative to it.
+QStringList filesBelow(const QString& root);
 
 // Reads a whole file; empty when it cannot be read.
 QByteArray readAll(const QString& path);
