@@ -103,6 +103,13 @@ bool TfrmSelectPD::execute(const QString& exeDir, const QString& currentSkinId) 
     return chosen();
 }
 
+SkinChoice TfrmSelectPD::chooseSkin(const QString& exeDir, const QString& currentSkinId) {
+    if (!execute(exeDir, currentSkinId)) {
+        return {};
+    }
+    return {chosenDescriptorPath(), chosenMoviePath()};
+}
+
 void TfrmSelectPD::accept() {
     finish(GalleryEnding::Ok);
     QDialog::accept();

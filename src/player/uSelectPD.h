@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "player/GalleryPaging.h"
+#include "player/SkinChooser.h"
 
 namespace Ui {
 class TfrmSelectPD;
@@ -29,7 +30,7 @@ protected:
 // The skin gallery: the installed skins four to a page, a large preview of the selected one,
 // and the choice of one of them. Created once at start-up and shown modally when needed; the
 // page and tile last left are where the next opening starts.
-class TfrmSelectPD : public QDialog {
+class TfrmSelectPD : public QDialog, public SkinChooser {
     Q_OBJECT
 public:
     explicit TfrmSelectPD(QWidget* parent = nullptr);
@@ -40,6 +41,8 @@ public:
     void prepare(const QString& exeDir, const QString& currentSkinId);
     // prepare() and the modal loop; true when a skin was chosen with OK.
     bool execute(const QString& exeDir, const QString& currentSkinId);
+    // execute() with its result: both paths empty unless a skin was chosen.
+    SkinChoice chooseSkin(const QString& exeDir, const QString& currentSkinId) override;
 
     // Result of the last opening: empty unless it ended with OK and a skin selected (the movie
     // path also follows the selection while the gallery is open).

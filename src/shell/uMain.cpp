@@ -5,13 +5,17 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
 
 #include "app/AppTitle.h"
+#include "document/PlayerDocument.h"
 #include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
 #include "shell/FolderOps.h"
 #include "shell/MenuStyle.h"
+#include "shell/Recent.h"
 #include "ui_uMain.h"
 
 namespace {
@@ -24,6 +28,8 @@ const QString kCaptionFormat = QStringLiteral("%s");
 TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_dialogs(dialogs) {
     setUpForm();
+    setUpEditors();
+    connectProjectCommands();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         placeOnScreen(screen->geometry());
@@ -145,6 +151,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
         return;
     }
     m_firstShowDone = true;
+    setUpRecentList();
     // Until a project is open the preview shows the placeholder movie of the language.
     m_preview->showPlaceholder();
 }
@@ -153,6 +160,11 @@ void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         KeepPreviewInFront();
+        if (m_startWizardPending) {
+            m_startWizardPending = false;
+            // Shown from the event loop, not from inside the activation being handled.
+            QTimer::singleShot(0, this, &TfrmMain::runStartWizard);
+        }
     }
 }
 
@@ -211,10 +223,20 @@ void TfrmMain::reportSettingsWrite(const Result& status) {
 }
 
 bool TfrmMain::closeQueryAllowsClose() {
+    // A typed edit not yet written counts as a change to save.
+    commitFocusedEdit();
+    if (!ConfirmSaveChanges()) {
+        return false;
+    }
+    m_projectFilePath.clear();
     return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (m_exitWithoutClosing) {
+        event->accept();
+        return;
+    }
     if (!m_shutDownDone && !closeQueryAllowsClose()) {
         event->ignore();
         return;
@@ -228,6 +250,14 @@ void TfrmMain::shutDown() {
         return;
     }
     m_shutDownDone = true;
+    // The recent list reaches the user's settings only here, at the end of a run.
+    if (m_firstShowDone) {
+        if (const Result saved =
+                m_recent->Save(*TRecentItems::userStore(), TRecentItems::storeKey());
+            !saved) {
+            m_dialogs.error(this, saved.message());
+        }
+    }
     SaveDefaults();
     SetCommandState(false);
     ClearFolder(m_folders.WorkDir);

@@ -8,11 +8,18 @@
 
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
+#include "document/PlayerDocumentView.h"
+
+#include <functional>
 
 class QCloseEvent;
+class QLineEdit;
 class QMenu;
 class LivePreview;
+class PlayerDocument;
 class QProxyStyle;
+class SkinChooser;
+class TRecentItems;
 class UserDialogs;
 
 namespace Ui {
@@ -22,7 +29,7 @@ class TfrmMain;
 // The main window: owner of everything that lives for the whole run (folders, settings, preview
 // state) and of the form with the command table. Creating it runs the start-up work that belongs
 // to the window; closing it runs the shut-down.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public PlayerDocumentView {
     Q_OBJECT
 public:
     TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* parent = nullptr);
@@ -65,6 +72,54 @@ public:
     bool editPending() const { return m_editPending; }
     void setEditPending(bool pending) { m_editPending = pending; }
 
+    // The project: its player data document in the working folder (empty path while no project
+    // is open), the project file it was opened from or last saved to, and whether it has
+    // changes not yet packed into that file.
+    PlayerDocument& document() const { return *m_document; }
+    const QString& documentPath() const;
+    const QString& projectFilePath() const { return m_projectFilePath; }
+    bool isModified() const { return m_modified; }
+    // Every editing operation calls this after changing the document or the working folder.
+    void setModified() { m_modified = true; }
+    // The recent projects; made when the window is first shown.
+    TRecentItems* recentItems() const { return m_recent; }
+
+    // Where New gets its skin from (the skin gallery, or a test's script).
+    void setSkinChooser(SkinChooser* chooser) { m_skinChooser = chooser; }
+    // Set once per run by the start-up: the first activation shows the start wizard.
+    void setStartWizardPending(bool pending) { m_startWizardPending = pending; }
+    // What the start wizard's "Exit" does; by default the application ends at once.
+    void setApplicationExit(std::function<void()> exit) { m_exitApplication = std::move(exit); }
+
+    // The project commands.
+    void NewProject();
+    void OpenProject();
+    void OpenRecentProject(const QString& path);
+    void SaveProject();
+    void SaveProjectAs();
+    void CloseProject();
+    // Asks to save unsaved changes; false when the command that asked must stop.
+    bool ConfirmSaveChanges();
+
+    // Adds a song to the focused album: "http://" as its file, or a default song file while a
+    // default song marker is set.
+    void AddRemoteSong();
+    // Writes a typed edit of a committable editor into the document.
+    void CommitFieldEdit(QWidget* editor);
+
+    // PlayerDocumentView: the lists and editors follow the document.
+    void clearDocumentViews() override;
+    void setSkinId(const QString& skinId) override;
+    void showOption(const QString& id, const QString& value) override;
+    void showCaption(const QString& id, const QString& text) override;
+    void showButton(int number, const QString& text, const QString& link, bool display) override;
+    void showAlbumNames(const QStringList& names) override;
+    void requestPreviewRefresh() override;
+    void applySkinType(const QString& type) override;
+    void replaceAlbumItem(int index, const QString& text) override;
+    void replaceSongItem(int index, const QString& text) override;
+    void documentChanged() override;
+
 Q_SIGNALS:
     // The preview should reload soon (several requests within a moment become one reload).
     void previewRefreshRequested();
@@ -79,6 +134,7 @@ private Q_SLOTS:
     void miAutoRefreshToggled(bool checked);
     void pageChanged();
     void showAboutBox();
+    void runStartWizard();
 
 private:
     void setUpForm();
@@ -99,6 +155,32 @@ private:
     bool closeQueryAllowsClose();
     void shutDown();
 
+    // Project commands, in uMainProject.cpp.
+    void connectProjectCommands();
+    void setUpRecentList();
+    void fillRecentMenus();
+    void addToRecent(const QString& path);
+    QString chooseProjectToOpen();
+    void closeFromStep3();
+    void openChosenProject(const QString& path);
+    bool openProjectFile(const QString& path);
+    // Loads the document of a project just made or unpacked and shows its first album; on
+    // failure the window returns to the no-project state with the message.
+    bool loadProjectDocument(const QString& path);
+    void returnToNoProject(const QString& message);
+    void addDefaultSongs();
+    bool writeProjectTo(const QString& path);
+    QString askProjectFileName();
+    void showWaitPanel(bool shown);
+
+    // The document side of the lists and editors, in uMainDocument.cpp.
+    void setUpEditors();
+    void showAlbum(int album);
+    void showSong(int song);
+    void selectOnlySong(int song);
+    void commitFocusedEdit();
+    QList<QLineEdit*> committableEditors() const;
+
     std::unique_ptr<Ui::TfrmMain> ui;
     QProxyStyle* m_menuStyle = nullptr;
     QMenu* pmAl = nullptr;
@@ -115,6 +197,18 @@ private:
     bool m_editPending = false;
     bool m_switchingPagesInCode = false;
     bool m_firstShowDone = false;
+    std::unique_ptr<PlayerDocument> m_document;
+    QString m_projectFilePath;
+    QString m_skinId;
+    bool m_modified = false;
+    TRecentItems* m_recent = nullptr;
+    SkinChooser* m_skinChooser = nullptr;
+    bool m_startWizardPending = false;
+    bool m_exitWithoutClosing = false;
+    std::function<void()> m_exitApplication;
+    // Ask the next added remote song to take default song 1 or 2 instead of "http://".
+    bool m_defaultSongMarker1 = false;
+    bool m_defaultSongMarker2 = false;
     // The edit area's height chosen by the placement, kept until the user drags the splitter.
     int m_editHeight = 0;
 };

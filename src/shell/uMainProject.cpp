@@ -1,0 +1,306 @@
+// The project commands of the main window: New, Open, open recent, Save, Save As and Close,
+// the save-changes prompt and the recent projects menus.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QToolButton>
+
+#include "document/PlayerDocument.h"
+#include "platform/UserDialogs.h"
+#include "player/LivePreview.h"
+#include "player/SkinChooser.h"
+#include "player/uSelectPD.h"
+#include "playlist/Housekeeping.h"
+#include "publishing/FolderCopy.h"
+#include "shell/FolderOps.h"
+#include "shell/ProjectContainer.h"
+#include "shell/ProjectWriting.h"
+#include "shell/Recent.h"
+#include "shell/ToolIcons.h"
+#include "shell/uMain.h"
+#include "ui_uMain.h"
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("Project Play List (*.ppl)|*.ppl");
+const QString kProjectSuffix = QStringLiteral("ppl");
+constexpr int kRecentMaxCount = 10;
+
+}  // namespace
+
+void TfrmMain::connectProjectCommands() {
+    connect(ui->miNew, &QAction::triggered, this, &TfrmMain::NewProject);
+    connect(ui->miOPL, &QAction::triggered, this, &TfrmMain::OpenProject);
+    connect(ui->miSPL, &QAction::triggered, this, &TfrmMain::SaveProject);
+    connect(ui->miSas, &QAction::triggered, this, &TfrmMain::SaveProjectAs);
+    connect(ui->miClose, &QAction::triggered, this, &TfrmMain::CloseProject);
+    for (const auto& [button, command] :
+         {std::pair{ui->ToolButton1, ui->miNew}, std::pair{ui->ToolButton2, ui->miOPL},
+          std::pair{ui->ToolButton3, ui->miSPL}, std::pair{ui->ToolButton4, ui->miClose}}) {
+        connect(button, &QToolButton::clicked, command, &QAction::trigger);
+    }
+    // The Open button's arrow offers the recent projects.
+    auto* pmRec = new QMenu(this);
+    pmRec->setObjectName(QStringLiteral("pmRec"));
+    ui->ToolButton2->setMenu(pmRec);
+    for (QAction* addRemote :
+         {ui->miSongAddRemote, findChild<QAction*>(QStringLiteral("pmiSgAddRemote"))}) {
+        connect(addRemote, &QAction::triggered, this, &TfrmMain::AddRemoteSong);
+    }
+    connect(ui->songTntToolButton5, &QToolButton::clicked, ui->miSongAddRemote, &QAction::trigger);
+    m_recent = new TRecentItems(this);
+    m_recent->SetMaxCount(kRecentMaxCount);
+    // A click names its entry by position, so two entries with the same caption stay apart.
+    connect(m_recent, &TRecentItems::entryClicked, this,
+            [this](int position) { OpenRecentProject(m_recent->Entry(position)); });
+    m_exitApplication = [] { QCoreApplication::exit(0); };
+}
+
+void TfrmMain::setUpRecentList() {
+    m_recent->Load(*TRecentItems::userStore(), TRecentItems::storeKey());
+    fillRecentMenus();
+}
+
+void TfrmMain::fillRecentMenus() {
+    const QIcon icon = MakeToolIcon(ToolIcon::Open);
+    m_recent->FillMenu(ui->miRecent, icon);
+    m_recent->FillMenu(ui->ToolButton2->menu(), icon);
+    setRecentCount(m_recent->Count());
+}
+
+void TfrmMain::addToRecent(const QString& path) {
+    m_recent->Add(path);
+    fillRecentMenus();
+}
+
+bool TfrmMain::ConfirmSaveChanges() {
+    if (!m_modified) {
+        return true;
+    }
+    switch (m_dialogs.message(this, UserDialogs::Kind::Confirmation,
+                              QStringLiteral("Do you want to save changes to this project?"),
+                              UserDialogs::Buttons::YesNoCancel)) {
+        case UserDialogs::Answer::Yes:
+            SaveProject();
+            return !m_modified;
+        case UserDialogs::Answer::No:
+            m_modified = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TfrmMain::NewProject() {
+    if (!ConfirmSaveChanges()) {
+        return;
+    }
+    SkinChooser* chooser = m_skinChooser;
+    if (chooser == nullptr) {
+        chooser = findChild<TfrmSelectPD*>();
+    }
+    std::unique_ptr<TfrmSelectPD> ownGallery;
+    if (chooser == nullptr) {
+        ownGallery = std::make_unique<TfrmSelectPD>(this);
+        chooser = ownGallery.get();
+    }
+    const SkinChoice choice = chooser->chooseSkin(m_folders.ExeDir, m_skinId);
+    if (!choice.descriptorPath.isEmpty()) {
+        ClearFolder(m_folders.WorkDir);
+        closeFromStep3();
+        const QFileInfo descriptor(choice.descriptorPath);
+        CopyFolderTree(descriptor.absolutePath(), m_folders.WorkDir);
+        CopyFolderTree(m_folders.ExeDir + QStringLiteral("files/common/"), m_folders.WorkDir);
+        m_preview->setPreviewMoviePath(choice.moviePath.isEmpty()
+                                           ? m_preview->noSwfMoviePath()
+                                           : m_folders.WorkDir +
+                                                 QFileInfo(choice.moviePath).fileName());
+        if (loadProjectDocument(m_folders.WorkDir + descriptor.fileName())) {
+            addDefaultSongs();
+            ForcePreviewRefresh();
+        }
+    }
+    KeepPreviewInFront();
+}
+
+bool TfrmMain::loadProjectDocument(const QString& path) {
+    SetCommandState(true);
+    const Result loaded = path.isEmpty() ? Result::failure(DocumentMessages::openFailed())
+                                         : m_document->LoadPlayerDocument(path);
+    if (!loaded) {
+        // Commands over a document that cannot be read would only fail one after another.
+        returnToNoProject(loaded.message());
+        return false;
+    }
+    if (ui->ListAl->count() > 0) {
+        showAlbum(0);
+    }
+    return true;
+}
+
+void TfrmMain::addDefaultSongs() {
+    if (m_settings.cbdefs != 1 || ui->ListAl->count() == 0 || ui->ListSg->count() > 0) {
+        return;
+    }
+    // A new project starts unmodified, default songs and all.
+    if (!m_settings.defs1.isEmpty()) {
+        m_defaultSongMarker1 = true;
+        AddRemoteSong();
+        m_modified = false;
+    }
+    if (!m_settings.defs2.isEmpty()) {
+        m_defaultSongMarker2 = true;
+        AddRemoteSong();
+        m_modified = false;
+    }
+    m_defaultSongMarker1 = m_defaultSongMarker2 = false;
+}
+
+QString TfrmMain::chooseProjectToOpen() {
+    QDir().mkpath(m_projectDialogFolder);
+    return m_dialogs.openFile(this, QStringLiteral("Open"), m_projectDialogFolder, kProjectFilter);
+}
+
+void TfrmMain::OpenProject() {
+    const QString path = chooseProjectToOpen();
+    if (path.isEmpty()) {
+        return;
+    }
+    openChosenProject(path);
+}
+
+void TfrmMain::OpenRecentProject(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        m_dialogs.information(this,
+                              QStringLiteral("The project file you selected does not exist!"));
+        return;
+    }
+    openChosenProject(path);
+}
+
+void TfrmMain::openChosenProject(const QString& path) {
+    showWaitPanel(true);
+    if (ConfirmSaveChanges()) {
+        closeFromStep3();
+        if (openProjectFile(path)) {
+            ForcePreviewRefresh();
+        }
+        KeepPreviewInFront();
+    }
+    showWaitPanel(false);
+}
+
+bool TfrmMain::openProjectFile(const QString& path) {
+    ClearFolder(m_folders.WorkDir);
+    if (!m_folders.ScratchDir.isEmpty()) {
+        ClearFolder(m_folders.ScratchDir);
+    }
+    if (const Result unpacked = UnpackProject(path, m_folders.WorkDir); !unpacked) {
+        returnToNoProject(unpacked.message());
+        return false;
+    }
+    const QString movie = FirstMatch(m_folders.WorkDir, QStringLiteral("*.swf"));
+    m_preview->setPreviewMoviePath(movie.isEmpty() ? m_preview->noSwfMoviePath() : movie);
+    if (!loadProjectDocument(FirstMatch(m_folders.WorkDir, QStringLiteral("*.xml")))) {
+        return false;
+    }
+    m_projectFilePath = path;
+    addToRecent(path);
+    m_modified = false;
+    m_editPending = false;
+    return true;
+}
+
+void TfrmMain::returnToNoProject(const QString& message) {
+    // Nothing of a project that could not be opened stays behind to be saved or published.
+    ClearFolder(m_folders.WorkDir);
+    closeFromStep3();
+    m_modified = false;
+    m_dialogs.error(this, message);
+}
+
+void TfrmMain::SaveProject() {
+    if (documentPath().isEmpty()) {
+        return;
+    }
+    commitFocusedEdit();
+    if (const Result cleaned = RemoveEmptyAlbums(*m_document); !cleaned) {
+        m_dialogs.error(this, cleaned.message());
+    }
+    const QString path = m_projectFilePath.isEmpty() ? askProjectFileName() : m_projectFilePath;
+    if (!path.isEmpty()) {
+        writeProjectTo(path);
+    }
+}
+
+void TfrmMain::SaveProjectAs() {
+    if (documentPath().isEmpty()) {
+        return;
+    }
+    // A typed edit belongs in the copy being saved.
+    commitFocusedEdit();
+    const QString path = askProjectFileName();
+    if (!path.isEmpty()) {
+        writeProjectTo(path);
+    }
+}
+
+QString TfrmMain::askProjectFileName() {
+    QDir().mkpath(m_projectDialogFolder);
+    return m_dialogs.saveFile(this, QStringLiteral("Save As"), m_projectDialogFolder,
+                              kProjectFilter, kProjectSuffix);
+}
+
+bool TfrmMain::writeProjectTo(const QString& path) {
+    RemoveUnreferencedMedia(*m_document, m_folders.WorkDir);
+    showWaitPanel(true);
+    // Packing runs to its end before anything else may touch the project.
+    setEnabled(false);
+    const ProjectWriteOutcome outcome = WriteProjectFile(
+        m_folders.WorkDir, m_folders.ExeDir + QStringLiteral("files/publish_page.htm"), path,
+        ui->SwfPlayer->size());
+    setEnabled(true);
+    if (!outcome.page) {
+        // The page only helps to view a saved project; the project itself is still saved.
+        m_dialogs.error(this, outcome.page.message());
+    }
+    if (!outcome.archive) {
+        m_dialogs.error(this, QStringLiteral("Error in saving project"));
+    } else {
+        m_projectFilePath = path;
+        addToRecent(path);
+        m_modified = false;
+    }
+    showWaitPanel(false);
+    return outcome.archive.ok();
+}
+
+void TfrmMain::CloseProject() {
+    commitFocusedEdit();
+    if (!ConfirmSaveChanges()) {
+        return;
+    }
+    closeFromStep3();
+}
+
+void TfrmMain::closeFromStep3() {
+    m_document->setDocumentPath(QString());
+    m_preview->setPreviewMoviePath(m_preview->noProjectMoviePath());
+    showPageSongs();
+    clearDocumentViews();
+    ForcePreviewRefresh();
+    SetCommandState(false);
+    m_projectFilePath.clear();
+}
+
+void TfrmMain::showWaitPanel(bool shown) {
+    ui->pnlProgress->setVisible(shown);
+    if (shown) {
+        ui->pnlProgress->repaint();
+    }
+}
