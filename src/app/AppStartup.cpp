@@ -36,5 +36,8 @@ AppWindows StartApplication(const FolderInputs& inputs, UserDialogs& dialogs) {
     AppWindows windows;
     windows.frmMain = std::make_unique<TfrmMain>(inputs, dialogs);
     windows.dialogs = CreateAppDialogs(windows.frmMain.get());
+    windows.frmMain->setSkinChooser(windows.dialogs.frmSelectPD);
+    // Once per run: the first activation of the main window offers the start wizard.
+    windows.frmMain->setStartWizardPending(true);
     return windows;
 }

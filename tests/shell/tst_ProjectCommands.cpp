@@ -1,8 +1,11 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QToolButton>
 
@@ -22,6 +25,7 @@
 #include "publishing/FolderCopy.h"
 #include "shell/Recent.h"
 #include "shell/uMain.h"
+#include "shell/uWizard.h"
 
 namespace {
 
@@ -79,14 +83,16 @@ void clearRecentStore() {
 // skin gallery and scripted dialogs.
 class Rig {
 public:
-    explicit Rig(bool show = true) {
+    explicit Rig(bool show = true, const QStringList& storedRecent = {}) {
         clearRecentStore();
+        storeRecent(storedRecent);
         CopyFolderTree(QStringLiteral(BREL_DATA_DIR), exeDir);
         window = std::make_unique<TfrmMain>(
             FolderInputs{exeDir, PrepareAppDataDir(root.path() + QStringLiteral("data")),
                          root.path() + QStringLiteral("tmp")},
             dialogs);
         window->setSkinChooser(&skins);
+        window->setApplicationExit([this] { ++exitCalls; });
         if (show) {
             window->show();
         }
@@ -148,8 +154,42 @@ public:
     QString exeDir = root.path() + QStringLiteral("exe/");
     ScriptedDialogs dialogs;
     ScriptedSkinChooser skins;
+    int exitCalls = 0;
     std::unique_ptr<TfrmMain> window;
+
+private:
+    static void storeRecent(const QStringList& entries) {
+        if (entries.isEmpty()) {
+            return;
+        }
+        const auto store = TRecentItems::userStore();
+        store->setValue(TRecentItems::storeKey() + QStringLiteral("/Count"), entries.size());
+        for (int i = 0; i < entries.size(); ++i) {
+            store->setValue(TRecentItems::storeKey() + QStringLiteral("/Item%1").arg(i),
+                            entries[i]);
+        }
+        store->sync();
+    }
 };
+
+// Runs `answer` on the start wizard once it is on screen (it runs modally), then records that
+// it did; the caller waits for the flag.
+void answerWizard(bool& answered, std::function<void(TfrmWizard*)> answer) {
+    QTimer::singleShot(20, [&answered, answer] {
+        auto* wizard = qobject_cast<TfrmWizard*>(QApplication::activeModalWidget());
+        if (wizard == nullptr) {
+            answerWizard(answered, answer);
+            return;
+        }
+        answered = true;
+        answer(wizard);
+    });
+}
+
+template <typename T>
+T* wizardChild(TfrmWizard* wizard, const char* name) {
+    return wizard->findChild<T*>(QString::fromLatin1(name));
+}
 
 // Lowers the largest file this process may write, so an archive bigger than that cannot be
 // written: a full disk, as far as the program can tell, even for root.
@@ -196,6 +236,9 @@ private Q_SLOTS:
     void failedSaveKeepsTheOldFile();
     void recentEntriesOpenByPosition();
     void missingRecentFileIsReportedAndKept();
+    void startWizardShowsOnceAndOffersRecentProjects();
+    void startWizardLoadsAProject();
+    void startWizardExitSkipsTheCloseSteps();
 };
 
 void TestProjectCommands::newThenSaveAsksForAFileAndRemembersIt() {
@@ -561,6 +604,81 @@ void TestProjectCommands::missingRecentFileIsReportedAndKept() {
     QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Information);
     QCOMPARE(rig.recent(), QStringList{file});
     QVERIFY(rig.window->documentPath().isEmpty());
+}
+
+void TestProjectCommands::startWizardShowsOnceAndOffersRecentProjects() {
+    const QStringList stored = {QStringLiteral("/nowhere/b.ppl"), QStringLiteral("/nowhere/a.ppl")};
+    Rig rig(false, stored);
+    rig.window->setStartWizardPending(true);
+    bool answered = false;
+    QStringList offered;
+    QString selected;
+    answerWizard(answered, [&](TfrmWizard* wizard) {
+        for (int i = 0; i < wizard->recentCombo()->count(); ++i) {
+            offered << wizard->recentCombo()->itemText(i);
+        }
+        selected = wizard->recentCombo()->currentText();
+        wizardChild<QPushButton>(wizard, "bbtnCancel")->click();
+    });
+    rig.window->show();
+    rig.window->activateWindow();
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(offered, stored);
+    QCOMPARE(selected, stored.first());
+    QVERIFY(rig.window->documentPath().isEmpty());
+
+    // Never again in this run.
+    rig.window->hide();
+    rig.window->show();
+    rig.window->activateWindow();
+    QTest::qWait(100);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestProjectCommands::startWizardLoadsAProject() {
+    QString file;
+    {
+        Rig first;
+        file = first.savedProject(QStringLiteral("wizard.ppl"));
+        QFile::copy(file, QDir::tempPath() + QStringLiteral("/wizard.ppl"));
+        file = QDir::tempPath() + QStringLiteral("/wizard.ppl");
+    }
+    Rig rig(false, {file});
+    rig.window->setStartWizardPending(true);
+    bool answered = false;
+    answerWizard(answered, [](TfrmWizard* wizard) {
+        wizardChild<QRadioButton>(wizard, "radLoad")->click();
+        wizardChild<QPushButton>(wizard, "bbtnNext")->click();
+    });
+    rig.window->show();
+    rig.window->activateWindow();
+    QTRY_VERIFY(answered);
+    QTRY_COMPARE(rig.window->projectFilePath(), file);
+    QCOMPARE(rig.window->documentPath(), rig.work(QStringLiteral("mp3player.xml")));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QFile::remove(file);
+}
+
+void TestProjectCommands::startWizardExitSkipsTheCloseSteps() {
+    Rig rig(false);
+    rig.window->setStartWizardPending(true);
+    QFile::copy(rig.exeDir + QStringLiteral("files/publish_page.htm"),
+                rig.work(QStringLiteral("left.htm")));
+    bool answered = false;
+    answerWizard(answered, [](TfrmWizard* wizard) {
+        wizardChild<QPushButton>(wizard, "bbtnClose")->click();
+    });
+    rig.window->show();
+    rig.window->activateWindow();
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(rig.exitCalls, 1);
+    rig.window->close();
+    // No close steps: the working folder and the stored recent list stay as they were.
+    QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("left.htm"))));
+    QVERIFY(
+        !TRecentItems::userStore()->contains(TRecentItems::storeKey() + QStringLiteral("/Count")));
 }
 
 BREL_TEST_MAIN(TestProjectCommands)
