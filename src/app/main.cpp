@@ -23,5 +23,8 @@ int main(int argc, char** argv) {
     const AppWindows windows =
         StartApplication({ApplicationExeDir(), appDataDir, QDir::tempPath()}, dialogs);
     windows.frmMain->show();
+    // Without a window manager (a virtual display) nothing else activates the window, and its
+    // first activation is what offers the start wizard.
+    windows.frmMain->activateWindow();
     return app.exec();
 }
