@@ -4,13 +4,12 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
 #include "document/PlayerDocumentView.h"
-
-#include <functional>
 
 class QCloseEvent;
 class QLineEdit;
@@ -81,7 +80,7 @@ public:
     bool isModified() const { return m_modified; }
     // Every editing operation calls this after changing the document or the working folder.
     void setModified() { m_modified = true; }
-    // The recent projects; made when the window is first shown.
+    // The recent projects; read from the user's settings when the window is first shown.
     TRecentItems* recentItems() const { return m_recent; }
 
     // Where New gets its skin from (the skin gallery, or a test's script).
