@@ -191,6 +191,34 @@ T* wizardChild(TfrmWizard* wizard, const char* name) {
     return wizard->findChild<T*>(QString::fromLatin1(name));
 }
 
+// Records what a command showed on the way: the wait panel appearing and going, the main
+// window being disabled and enabled again.
+class StepRecorder : public QObject {
+public:
+    StepRecorder(QWidget* window, QWidget* waitPanel) : m_window(window), m_waitPanel(waitPanel) {
+        window->installEventFilter(this);
+        waitPanel->installEventFilter(this);
+    }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_waitPanel && event->type() == QEvent::Show) {
+            steps << QStringLiteral("panel shown");
+        } else if (watched == m_waitPanel && event->type() == QEvent::Hide) {
+            steps << QStringLiteral("panel hidden");
+        } else if (watched == m_window && event->type() == QEvent::EnabledChange) {
+            steps << (m_window->isEnabled() ? QStringLiteral("enabled")
+                                            : QStringLiteral("disabled"));
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QWidget* m_waitPanel;
+};
+
 // Lowers the largest file this process may write, so an archive bigger than that cannot be
 // written: a full disk, as far as the program can tell, even for root.
 class FileSizeLimit {
@@ -253,7 +281,12 @@ void TestProjectCommands::newThenSaveAsksForAFileAndRemembersIt() {
 
     const QString file = rig.root.path() + QStringLiteral("First.ppl");
     rig.dialogs.expectFile(file);
+    StepRecorder recorder(rig.window.get(),
+                          rig.window->findChild<QWidget*>(QStringLiteral("pnlProgress")));
     rig.window->SaveProject();
+    QCOMPARE(recorder.steps,
+             (QStringList{QStringLiteral("panel shown"), QStringLiteral("disabled"),
+                          QStringLiteral("enabled"), QStringLiteral("panel hidden")}));
 
     QCOMPARE(rig.dialogs.fileDialogFilters(),
              QStringList{QStringLiteral("Project Play List (*.ppl)|*.ppl")});
@@ -496,7 +529,11 @@ void TestProjectCommands::infoZipProjectOpens() {
     QVERIFY2(zipped.exitCode == 0, qPrintable(zipped.output));
 
     rig.dialogs.expectFile(file);
+    StepRecorder recorder(rig.window.get(),
+                          rig.window->findChild<QWidget*>(QStringLiteral("pnlProgress")));
     rig.window->OpenProject();
+    QCOMPARE(recorder.steps,
+             (QStringList{QStringLiteral("panel shown"), QStringLiteral("panel hidden")}));
     QCOMPARE(rig.dialogs.fileDialogFolders(), QStringList{rig.folders().ProjectDir});
     QCOMPARE(rig.window->documentPath(), rig.work(QStringLiteral("mp3player.xml")));
     QCOMPARE(rig.window->previewMoviePath(), rig.work(QStringLiteral("mp3player.swf")));
