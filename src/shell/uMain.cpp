@@ -29,7 +29,10 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_dialogs(dialogs) {
     setUpForm();
     setUpEditors();
+    setUpLists();
     connectProjectCommands();
+    connectAlbumCommands();
+    connectSongCommands();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         placeOnScreen(screen->geometry());

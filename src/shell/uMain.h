@@ -13,6 +13,10 @@
 
 class QCloseEvent;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
+enum class MediaFolder;
+enum class MoveDirection;
 class QMenu;
 class LivePreview;
 class PlayerDocument;
@@ -100,9 +104,26 @@ public:
     // Asks to save unsaved changes; false when the command that asked must stop.
     bool ConfirmSaveChanges();
 
-    // Adds a song to the focused album: "http://" as its file, or a default song file while a
-    // default song marker is set.
+    // The album commands.
+    void AddAlbum();
+    void EditAlbum();
+    void DeleteAlbums();
+    void MoveAlbums(MoveDirection direction);
+    void SelectAllAlbums();
+
+    // The song commands. Add remote song puts "http://" as the file, or a default song file
+    // while a default song marker is set.
     void AddRemoteSong();
+    void AddLocalSongs();
+    void DeleteSongs();
+    void MoveSongs(MoveDirection direction);
+    void SelectAllSongs();
+    void EditSong();
+
+    // Shows album `album` (selected alone): its songs and its name.
+    void ShowAlbum(int album);
+    // Fills the song editor from song `song` of the focused album.
+    void ShowSong(int song);
     // Writes a typed edit of a committable editor into the document.
     void CommitFieldEdit(QWidget* editor);
 
@@ -174,11 +195,41 @@ private:
 
     // The document side of the lists and editors, in uMainDocument.cpp.
     void setUpEditors();
-    void showAlbum(int album);
-    void showSong(int song);
     void selectOnlySong(int song);
     void commitFocusedEdit();
     QList<QLineEdit*> committableEditors() const;
+    bool reloadDocumentViews();
+
+    // The lists, in uMainLists.cpp.
+    void setUpLists();
+    void setAlbumDimming(bool dimmed);
+    void selectOnlyAlbum(int album);
+    void albumSelectionChanged();
+    void songSelectionChanged();
+    void updateAlbumCommands();
+    void updateSongCommands();
+    void clearSongEditor();
+    void applyAlbumDrag();
+    void applySongDrag();
+    void dropSongsOnAlbum(int targetAlbum);
+
+    // Album and song commands, in uMainAlbums.cpp and uMainSongs.cpp.
+    void connectAlbumCommands();
+    void connectSongCommands();
+    void showNoAlbum();
+    // A song's music file or picture as the editor remembers it in each mode.
+    struct SongMediaField {
+        QString local;
+        QString remote;
+    };
+    void setFileMode(bool local);
+    void setPictureMode(bool local);
+    void applyMediaMode(bool local, QRadioButton* localButton, QRadioButton* remoteButton,
+                        QPushButton* browse, QLineEdit* edit, SongMediaField& field);
+    void browseSongFile();
+    void browseSongPicture();
+    void browseSongMedia(QLineEdit* edit, SongMediaField& field, MediaFolder folder,
+                         const QString& startFolder, const QString& filter);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     QProxyStyle* m_menuStyle = nullptr;
@@ -208,6 +259,8 @@ private:
     // Ask the next added remote song to take default song 1 or 2 instead of "http://".
     bool m_defaultSongMarker1 = false;
     bool m_defaultSongMarker2 = false;
+    SongMediaField m_songFile;
+    SongMediaField m_songPicture;
     // The edit area's height chosen by the placement, kept until the user drags the splitter.
     int m_editHeight = 0;
 };

@@ -176,43 +176,13 @@ void TfrmMain::documentChanged() {
     setModified();
 }
 
-void TfrmMain::showAlbum(int album) {
-    ui->ListAl->setCurrentRow(album, QItemSelectionModel::ClearAndSelect);
-    ui->ListSg->clear();
-    const DocumentResult<QStringList> titles = m_document->songTitles(album);
-    if (!titles.ok()) {
-        m_dialogs.error(this, titles.status.message());
-        return;
-    }
-    ui->ListSg->addItems(titles.value);
-    ui->nbkEdit->setCurrentWidget(ui->pgAlbum);
-    const QListWidgetItem* item = ui->ListAl->item(album);
-    ui->edAName->setText(item != nullptr ? item->text() : QString());
-}
-
-void TfrmMain::showSong(int song) {
-    ui->nbkEdit->setCurrentWidget(ui->pgSong);
-    const DocumentResult<std::optional<SongFields>> fields =
-        m_document->songFields(ui->ListAl->currentRow(), song);
-    if (!fields.ok()) {
-        m_dialogs.error(this, fields.status.message());
-        return;
-    }
-    const SongFields shown = fields.value.value_or(SongFields{});
-    ui->TntEdit1->setText(shown.title);
-    ui->TntEdit2->setText(shown.composer);
-    ui->TntEdit3->setText(shown.file);
-    ui->TntEdit4->setText(shown.artistpic);
-    ui->edPurchaseLink->setText(shown.songUrl);
-    // An address is typed; a local file is chosen with Browse.
-    const bool remoteFile = shown.file.startsWith(QLatin1String("http://"));
-    (remoteFile ? ui->rbMp3Remote : ui->rbMp3Local)->setChecked(true);
-}
-
 void TfrmMain::selectOnlySong(int song) {
-    ui->ListSg->clearSelection();
-    ui->ListSg->setCurrentRow(song, QItemSelectionModel::ClearAndSelect);
-    showSong(song);
+    {
+        const QSignalBlocker quiet(ui->ListSg);
+        ui->ListSg->clearSelection();
+        ui->ListSg->setCurrentRow(song, QItemSelectionModel::ClearAndSelect);
+    }
+    songSelectionChanged();
 }
 
 void TfrmMain::AddRemoteSong() {

@@ -138,7 +138,7 @@ bool TfrmMain::loadProjectDocument(const QString& path) {
         return false;
     }
     if (ui->ListAl->count() > 0) {
-        showAlbum(0);
+        ShowAlbum(0);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <memory>
 
+#include "ProjectRig.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "ZipTestSupport.h"
@@ -31,35 +32,7 @@ namespace {
 
 using Answer = UserDialogs::Answer;
 
-const QString kSkin = QStringLiteral("mini-pebble");
 const QString kSavePrompt = QStringLiteral("Do you want to save changes to this project?");
-
-// Answers the skin choice from a script: each call takes the next choice.
-class ScriptedSkinChooser final : public SkinChooser {
-public:
-    SkinChoice chooseSkin(const QString& exeDir, const QString& currentSkinId) override {
-        askedWithSkinIds << currentSkinId;
-        if (choices.isEmpty()) {
-            QTest::qFail("Unexpected skin gallery", __FILE__, __LINE__);
-            return {};
-        }
-        SkinChoice choice = choices.dequeue();
-        if (!choice.descriptorPath.isEmpty()) {
-            choice.descriptorPath.prepend(exeDir);
-            choice.moviePath.prepend(exeDir);
-        }
-        return choice;
-    }
-    void expectSkin(const QString& id) {
-        const QString folder = QStringLiteral("Skins/") + id + QLatin1Char('/');
-        choices.enqueue(
-            {folder + QStringLiteral("mp3player.xml"), folder + QStringLiteral("mp3player.swf")});
-    }
-    void expectCancel() { choices.enqueue({}); }
-
-    QQueue<SkinChoice> choices;
-    QStringList askedWithSkinIds;
-};
 
 QStringList archiveEntries(const QString& path) {
     const ZipTestSupport::ToolRun run =
@@ -72,105 +45,6 @@ QStringList archiveEntries(const QString& path) {
     entries.sort();
     return entries;
 }
-
-void clearRecentStore() {
-    const auto store = TRecentItems::userStore();
-    store->remove(TRecentItems::storeKey());
-    store->sync();
-}
-
-// One main window over a private installation (a copy of the shipped data) with a scripted
-// skin gallery and scripted dialogs.
-class Rig {
-public:
-    explicit Rig(bool show = true, const QStringList& storedRecent = {}) {
-        clearRecentStore();
-        storeRecent(storedRecent);
-        CopyFolderTree(QStringLiteral(BREL_DATA_DIR), exeDir);
-        window = std::make_unique<TfrmMain>(
-            FolderInputs{exeDir, PrepareAppDataDir(root.path() + QStringLiteral("data")),
-                         root.path() + QStringLiteral("tmp")},
-            dialogs);
-        window->setSkinChooser(&skins);
-        window->setApplicationExit([this] { ++exitCalls; });
-        if (show) {
-            window->show();
-        }
-    }
-
-    const AppFolders& folders() const { return window->folders(); }
-    QString work(const QString& name) const { return folders().WorkDir + name; }
-    QListWidget* list(const char* name) const {
-        return window->findChild<QListWidget*>(QString::fromLatin1(name));
-    }
-    QStringList items(const char* name) const {
-        QStringList texts;
-        for (int i = 0; i < list(name)->count(); ++i) {
-            texts << list(name)->item(i)->text();
-        }
-        return texts;
-    }
-    // A menu item, or the item of a submenu.
-    QAction* action(const char* name) const {
-        if (auto* item = window->findChild<QAction*>(QString::fromLatin1(name))) {
-            return item;
-        }
-        return window->findChild<QMenu*>(QString::fromLatin1(name))->menuAction();
-    }
-    bool waitPanelShown() const {
-        return !window->findChild<QWidget*>(QStringLiteral("pnlProgress"))->isHidden();
-    }
-    QStringList recent() const {
-        QStringList entries;
-        for (int i = 0; i < window->recentItems()->Count(); ++i) {
-            entries << window->recentItems()->Entry(i);
-        }
-        return entries;
-    }
-
-    void newProject(const QString& skin = kSkin) {
-        skins.expectSkin(skin);
-        window->NewProject();
-    }
-    // A change as any editing command makes it.
-    void makeModified() {
-        window->AddRemoteSong();
-        QVERIFY(window->isModified());
-    }
-    // New, then Save As `name` in the scratch folder; returns the project file.
-    QString savedProject(const QString& name) {
-        newProject();
-        const QString file = root.path() + name;
-        dialogs.expectFile(file);
-        window->SaveProjectAs();
-        return file;
-    }
-    QString songFile(int album, int song) const {
-        const auto fields = window->document().songFields(album, song);
-        return fields.value ? fields.value->file : QStringLiteral("<none>");
-    }
-
-    ScratchFolder root;
-    QString exeDir = root.path() + QStringLiteral("exe/");
-    ScriptedDialogs dialogs;
-    ScriptedSkinChooser skins;
-    int exitCalls = 0;
-    std::unique_ptr<TfrmMain> window;
-
-private:
-    static void storeRecent(const QStringList& entries) {
-        if (entries.isEmpty()) {
-            return;
-        }
-        const auto store = TRecentItems::userStore();
-        store->setValue(TRecentItems::storeKey() + QStringLiteral("/Count"), entries.size());
-        for (int i = 0; i < entries.size(); ++i) {
-            store->setValue(TRecentItems::storeKey() + QStringLiteral("/Item%1").arg(i),
-                            entries[i]);
-        }
-        store->sync();
-    }
-};
 
 // Runs `answer` on the start wizard once it is on screen (it runs modally), then records that
 // it did; the caller waits for the flag.
@@ -270,7 +144,7 @@ private Q_SLOTS:
 };
 
 void TestProjectCommands::newThenSaveAsksForAFileAndRemembersIt() {
-    Rig rig;
+    ProjectRig rig;
     rig.newProject();
     QCOMPARE(rig.window->documentPath(), rig.work(QStringLiteral("mp3player.xml")));
     QCOMPARE(rig.window->previewMoviePath(), rig.work(QStringLiteral("mp3player.swf")));
@@ -314,7 +188,7 @@ void TestProjectCommands::newWithDefaultSongs_data() {
 void TestProjectCommands::newWithDefaultSongs() {
     QFETCH(bool, secondExists);
     QFETCH(QString, secondFile);
-    Rig rig;
+    ProjectRig rig;
     rig.window->settings().cbdefs = 1;
     rig.window->settings().defs1 = rig.root.write(QStringLiteral("songs/one.mp3"), "first");
     rig.window->settings().defs2 = rig.root.write(QStringLiteral("songs/Two.MP3"), "second");
@@ -334,7 +208,7 @@ void TestProjectCommands::newWithDefaultSongs() {
 }
 
 void TestProjectCommands::newThroughTheRealGallery() {
-    Rig rig;
+    ProjectRig rig;
     auto* gallery = new TfrmSelectPD(rig.window.get());
     rig.window->setSkinChooser(gallery);
     // The gallery runs modally; it is answered once it is on screen.
@@ -350,7 +224,7 @@ void TestProjectCommands::newThroughTheRealGallery() {
 }
 
 void TestProjectCommands::savedArchiveHoldsTheSavePageOnly() {
-    Rig rig;
+    ProjectRig rig;
     rig.newProject();
     // What Preview in Browser leaves in the working folder.
     QFile(rig.work(QStringLiteral("publish_page.htm"))).open(QIODevice::WriteOnly);
@@ -375,7 +249,7 @@ void TestProjectCommands::savedArchiveHoldsTheSavePageOnly() {
 }
 
 void TestProjectCommands::secondSaveReplacesTheArchive() {
-    Rig rig;
+    ProjectRig rig;
     rig.window->settings().cbdefs = 1;
     rig.window->settings().defs1 = rig.root.write(QStringLiteral("songs/one.mp3"), "first");
     rig.window->settings().defs2 = rig.root.write(QStringLiteral("songs/two.mp3"), "second");
@@ -423,7 +297,7 @@ void TestProjectCommands::cancelInTheSavePromptChangesNothing_data() {
 
 void TestProjectCommands::cancelInTheSavePromptChangesNothing() {
     QFETCH(QString, command);
-    Rig rig;
+    ProjectRig rig;
     const QString other = rig.savedProject(QStringLiteral("other.ppl"));
     const QString file = rig.savedProject(QStringLiteral("current.ppl"));
     rig.makeModified();
@@ -458,7 +332,7 @@ void TestProjectCommands::cancelInTheSavePromptChangesNothing() {
 }
 
 void TestProjectCommands::yesInTheSavePromptSavesFirst() {
-    Rig rig;
+    ProjectRig rig;
     const QString file = rig.savedProject(QStringLiteral("saved.ppl"));
     rig.makeModified();
     const QStringList songs = rig.items("ListSg");
@@ -482,7 +356,7 @@ void TestProjectCommands::yesInTheSavePromptSavesFirst() {
 }
 
 void TestProjectCommands::noThenGalleryCancelKeepsTheProjectUnmodified() {
-    Rig rig;
+    ProjectRig rig;
     rig.newProject(QStringLiteral("pod-aurora"));
     rig.makeModified();
     const QStringList songs = rig.items("ListSg");
@@ -499,7 +373,7 @@ void TestProjectCommands::noThenGalleryCancelKeepsTheProjectUnmodified() {
 }
 
 void TestProjectCommands::closeKeepsWorkDirAndExitEmptiesIt() {
-    Rig rig;
+    ProjectRig rig;
     const QString file = rig.savedProject(QStringLiteral("kept.ppl"));
     rig.window->CloseProject();
     QVERIFY(rig.window->documentPath().isEmpty());
@@ -518,7 +392,7 @@ void TestProjectCommands::closeKeepsWorkDirAndExitEmptiesIt() {
 }
 
 void TestProjectCommands::infoZipProjectOpens() {
-    Rig rig;
+    ProjectRig rig;
     ScratchFolder project;
     CopyFolderTree(rig.exeDir + QStringLiteral("Skins/bar-ribbon"), project.path());
     CopyFolderTree(rig.exeDir + QStringLiteral("files/common"), project.path());
@@ -560,7 +434,7 @@ void TestProjectCommands::brokenProjectFilesLeaveNoProject_data() {
 void TestProjectCommands::brokenProjectFilesLeaveNoProject() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
-    Rig rig;
+    ProjectRig rig;
     const QString good = rig.savedProject(QStringLiteral("good.ppl"));
     const QString broken = rig.root.path() + QStringLiteral("broken.ppl");
     if (kind == QLatin1String("truncated")) {
@@ -589,7 +463,7 @@ void TestProjectCommands::brokenProjectFilesLeaveNoProject() {
 }
 
 void TestProjectCommands::failedSaveKeepsTheOldFile() {
-    Rig rig;
+    ProjectRig rig;
     const QString file = rig.savedProject(QStringLiteral("kept.ppl"));
     const QByteArray before = readAll(file);
     rig.makeModified();
@@ -615,7 +489,7 @@ void TestProjectCommands::failedSaveKeepsTheOldFile() {
 }
 
 void TestProjectCommands::recentEntriesOpenByPosition() {
-    Rig rig;
+    ProjectRig rig;
     const QString first = rig.savedProject(QStringLiteral("a.ppl"));
     const QString second = rig.savedProject(QStringLiteral("b.ppl"));
     QCOMPARE(rig.recent(), (QStringList{second, first}));
@@ -630,7 +504,7 @@ void TestProjectCommands::recentEntriesOpenByPosition() {
 }
 
 void TestProjectCommands::missingRecentFileIsReportedAndKept() {
-    Rig rig;
+    ProjectRig rig;
     const QString file = rig.savedProject(QStringLiteral("gone.ppl"));
     rig.window->CloseProject();
     QVERIFY(QFile::remove(file));
@@ -645,7 +519,7 @@ void TestProjectCommands::missingRecentFileIsReportedAndKept() {
 
 void TestProjectCommands::startWizardShowsOnceAndOffersRecentProjects() {
     const QStringList stored = {QStringLiteral("/nowhere/b.ppl"), QStringLiteral("/nowhere/a.ppl")};
-    Rig rig(false, stored);
+    ProjectRig rig(false, stored);
     rig.window->setStartWizardPending(true);
     bool answered = false;
     QStringList offered;
@@ -676,12 +550,12 @@ void TestProjectCommands::startWizardShowsOnceAndOffersRecentProjects() {
 void TestProjectCommands::startWizardLoadsAProject() {
     QString file;
     {
-        Rig first;
+        ProjectRig first;
         file = first.savedProject(QStringLiteral("wizard.ppl"));
         QFile::copy(file, QDir::tempPath() + QStringLiteral("/wizard.ppl"));
         file = QDir::tempPath() + QStringLiteral("/wizard.ppl");
     }
-    Rig rig(false, {file});
+    ProjectRig rig(false, {file});
     rig.window->setStartWizardPending(true);
     bool answered = false;
     answerWizard(answered, [](TfrmWizard* wizard) {
@@ -698,7 +572,7 @@ void TestProjectCommands::startWizardLoadsAProject() {
 }
 
 void TestProjectCommands::startWizardExitSkipsTheCloseSteps() {
-    Rig rig(false);
+    ProjectRig rig(false);
     rig.window->setStartWizardPending(true);
     QFile::copy(rig.exeDir + QStringLiteral("files/publish_page.htm"),
                 rig.work(QStringLiteral("left.htm")));

@@ -1,0 +1,202 @@
+// The album commands: add, edit, delete, move up and down, select all.
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "document/PlayerDocument.h"
+#include "platform/UserDialogs.h"
+#include "playlist/AlbumEditing.h"
+#include "shell/uMain.h"
+#include "ui_uMain.h"
+
+namespace {
+
+QList<int> selectedRows(const QListWidget* list) {
+    QList<int> rows;
+    for (const QListWidgetItem* item : list->selectedItems()) {
+        rows.append(list->row(item));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QStringList lineTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts << list->item(i)->text();
+    }
+    return texts;
+}
+
+}  // namespace
+
+void TfrmMain::connectAlbumCommands() {
+    connect(ui->miAlbumAdd, &QAction::triggered, this, &TfrmMain::AddAlbum);
+    connect(ui->miAlbumEdit, &QAction::triggered, this, &TfrmMain::EditAlbum);
+    connect(ui->miAlbumDelete, &QAction::triggered, this, &TfrmMain::DeleteAlbums);
+    connect(ui->miAlbumUp, &QAction::triggered, this, [this] { MoveAlbums(MoveDirection::Up); });
+    connect(ui->miAlbumDown, &QAction::triggered, this,
+            [this] { MoveAlbums(MoveDirection::Down); });
+    connect(ui->miAlbumSelectAll, &QAction::triggered, this, &TfrmMain::SelectAllAlbums);
+    const auto popUp = [this](const char* name, auto slot) {
+        connect(pmAl->findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
+                slot);
+    };
+    popUp("pmiAlAdd", [this] { AddAlbum(); });
+    popUp("pmiAlEdit", [this] { EditAlbum(); });
+    popUp("pmiAlDelete", [this] { DeleteAlbums(); });
+    popUp("pmiAlUp", [this] { MoveAlbums(MoveDirection::Up); });
+    popUp("pmiAlDown", [this] { MoveAlbums(MoveDirection::Down); });
+    popUp("pmiAlSelectAll", [this] { SelectAllAlbums(); });
+    for (const auto& [button, command] : {std::pair{ui->albTntToolButton1, ui->miAlbumAdd},
+                                          std::pair{ui->albTntToolButton2, ui->miAlbumDelete},
+                                          std::pair{ui->albTntToolButton3, ui->miAlbumUp},
+                                          std::pair{ui->albTntToolButton4, ui->miAlbumDown}}) {
+        connect(button, &QToolButton::clicked, command, &QAction::trigger);
+    }
+}
+
+bool TfrmMain::reloadDocumentViews() {
+    const Result loaded = m_document->LoadPlayerDocument(m_document->documentPath());
+    if (!loaded) {
+        m_dialogs.error(this, loaded.message());
+    }
+    return loaded.ok();
+}
+
+void TfrmMain::AddAlbum() {
+    const QString name = NextNewAlbumName(lineTexts(ui->ListAl));
+    if (const Result added = AppendAlbum(*m_document, name); !added) {
+        m_dialogs.error(this, added.message());
+        return;
+    }
+    setModified();
+    {
+        const QSignalBlocker quiet(ui->ListAl);
+        ui->ListAl->addItem(name);
+    }
+    ShowAlbum(ui->ListAl->count() - 1);
+    if (m_settings.cbdefs == 1) {
+        m_defaultSongMarker1 = !m_settings.defs1.isEmpty();
+        if (m_defaultSongMarker1) {
+            AddRemoteSong();
+        }
+        m_defaultSongMarker2 = !m_settings.defs2.isEmpty();
+        if (m_defaultSongMarker2) {
+            AddRemoteSong();
+        }
+        m_defaultSongMarker1 = m_defaultSongMarker2 = false;
+    }
+    RequestPreviewRefresh();
+}
+
+void TfrmMain::EditAlbum() {
+    if (ui->ListAl->selectedItems().isEmpty()) {
+        return;
+    }
+    ShowAlbum(ui->ListAl->currentRow());
+    ui->nbkEdit->setCurrentWidget(ui->pgAlbum);
+    ui->edAName->setFocus();
+    ui->edAName->selectAll();
+}
+
+void TfrmMain::DeleteAlbums() {
+    if (ui->ListAl->count() == 0) {
+        return;
+    }
+    const QList<int> rows = selectedRows(ui->ListAl);
+    const DocumentResult<bool> holdsSongs = AnyAlbumHasChildren(*m_document, rows);
+    if (!holdsSongs.ok()) {
+        m_dialogs.error(this, holdsSongs.status.message());
+        return;
+    }
+    if (holdsSongs.value &&
+        m_dialogs.message(this, UserDialogs::Kind::Confirmation,
+                          QStringLiteral("Album(s) you have selected contains songs.\r\nAre you "
+                                         "sure you want to delete all the selected item(s)?"),
+                          UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
+        return;
+    }
+    if (const Result deleted = ::DeleteAlbums(*m_document, m_folders.WorkDir, rows); !deleted) {
+        m_dialogs.error(this, deleted.message());
+        return;
+    }
+    reloadDocumentViews();
+    RequestPreviewRefresh();
+    setModified();
+    if (ui->ListAl->count() > 0) {
+        ShowAlbum(0);
+    } else {
+        showNoAlbum();
+    }
+    ui->nbkEdit->setCurrentWidget(ui->pgAlbum);
+}
+
+void TfrmMain::showNoAlbum() {
+    // Without albums there is no song list and no name to edit until an album is added.
+    {
+        const QSignalBlocker quiet(ui->ListSg);
+        ui->ListSg->clear();
+    }
+    ui->ListSg->setEnabled(false);
+    ui->panAlbumSettings->setEnabled(false);
+    ui->edAName->clear();
+    QPalette grey = ui->ListSg->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    ui->ListSg->setPalette(grey);
+    ui->edAName->setPalette(grey);
+    updateAlbumCommands();
+    updateSongCommands();
+}
+
+void TfrmMain::MoveAlbums(MoveDirection direction) {
+    if (ui->ListAl->count() < 2) {
+        return;
+    }
+    const QList<int> before = selectedRows(ui->ListAl);
+    const DocumentResult<QList<int>> moved = ::MoveAlbums(*m_document, before, direction);
+    if (!moved.ok()) {
+        m_dialogs.error(this, moved.status.message());
+        return;
+    }
+    if (moved.value == before) {
+        return;  // the first (or last) album is among them: nothing moved
+    }
+    const DocumentResult<QStringList> names = m_document->albumNames();
+    const int focused = ui->ListAl->currentRow();
+    {
+        const QSignalBlocker quiet(ui->ListAl);
+        ui->ListAl->clear();
+        ui->ListAl->addItems(names.value);
+        for (int row : moved.value) {
+            ui->ListAl->item(row)->setSelected(true);
+        }
+        const int step = direction == MoveDirection::Up ? -1 : 1;
+        ui->ListAl->setCurrentRow(std::clamp(focused + step, 0, ui->ListAl->count() - 1),
+                                  QItemSelectionModel::NoUpdate);
+    }
+    if (moved.value.size() == 1) {
+        ShowAlbum(moved.value.first());
+    } else {
+        updateAlbumCommands();
+    }
+    setModified();
+    RequestPreviewRefresh();
+}
+
+void TfrmMain::SelectAllAlbums() {
+    if (ui->ListAl->currentRow() >= 0) {
+        ShowAlbum(ui->ListAl->currentRow());
+    }
+    {
+        const QSignalBlocker quiet(ui->ListAl);
+        ui->ListAl->selectAll();
+    }
+    updateAlbumCommands();
+}

@@ -1,0 +1,283 @@
+// The song editor and the song commands: show a song, Local and Remote files and pictures,
+// Browse, add local songs, delete, move, select all, edit.
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "document/PlayerDocument.h"
+#include "platform/UserDialogs.h"
+#include "playlist/SongAdding.h"
+#include "playlist/SongEditing.h"
+#include "shell/uMain.h"
+#include "ui_uMain.h"
+
+namespace {
+
+const QString kMusicFilter = QStringLiteral("MP3 Files (*.mp3)|*.mp3|All Files (*.*)|*.*");
+const QString kPictureFilter = QStringLiteral(
+    "Supported Image Formats (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image Files "
+    "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
+const QString kRemotePrefix = QStringLiteral("http://");
+
+QList<int> selectedRows(const QListWidget* list) {
+    QList<int> rows;
+    for (const QListWidgetItem* item : list->selectedItems()) {
+        rows.append(list->row(item));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+void TfrmMain::connectSongCommands() {
+    connect(ui->miSongAddLocal, &QAction::triggered, this, &TfrmMain::AddLocalSongs);
+    connect(ui->miImport, &QAction::triggered, this, &TfrmMain::AddLocalSongs);
+    connect(ui->miSongDelete, &QAction::triggered, this, &TfrmMain::DeleteSongs);
+    connect(ui->miSongUp, &QAction::triggered, this, [this] { MoveSongs(MoveDirection::Up); });
+    connect(ui->miSongDown, &QAction::triggered, this, [this] { MoveSongs(MoveDirection::Down); });
+    connect(ui->miSongSelectAll, &QAction::triggered, this, &TfrmMain::SelectAllSongs);
+    connect(ui->miSongEdit, &QAction::triggered, this, &TfrmMain::EditSong);
+    const auto popUp = [this](const char* name, auto slot) {
+        connect(pmSg->findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
+                slot);
+    };
+    popUp("pmiSgAddLocal", [this] { AddLocalSongs(); });
+    popUp("pmiSgDelete", [this] { DeleteSongs(); });
+    popUp("pmiSgUp", [this] { MoveSongs(MoveDirection::Up); });
+    popUp("pmiSgDown", [this] { MoveSongs(MoveDirection::Down); });
+    popUp("pmiSgSelectAll", [this] { SelectAllSongs(); });
+    popUp("pmiSgEdit", [this] { EditSong(); });
+    for (const auto& [button, command] : {std::pair{ui->songTntToolButton9, ui->miSongAddLocal},
+                                          std::pair{ui->songTntToolButton6, ui->miSongDelete},
+                                          std::pair{ui->songTntToolButton7, ui->miSongUp},
+                                          std::pair{ui->songTntToolButton8, ui->miSongDown}}) {
+        connect(button, &QToolButton::clicked, command, &QAction::trigger);
+    }
+    connect(ui->rbMp3Local, &QRadioButton::clicked, this, [this] { setFileMode(true); });
+    connect(ui->rbMp3Remote, &QRadioButton::clicked, this, [this] { setFileMode(false); });
+    connect(ui->rbPicLocal, &QRadioButton::clicked, this, [this] { setPictureMode(true); });
+    connect(ui->rbPicRemote, &QRadioButton::clicked, this, [this] { setPictureMode(false); });
+    connect(ui->btnSongFile, &QPushButton::clicked, this, &TfrmMain::browseSongFile);
+    connect(ui->btnSongPic, &QPushButton::clicked, this, &TfrmMain::browseSongPicture);
+    connect(ui->btnSongPicDelete, &QPushButton::clicked, this, [this] {
+        ui->TntEdit4->clear();
+        m_editPending = true;
+        CommitFieldEdit(ui->TntEdit4);
+    });
+}
+
+void TfrmMain::ShowSong(int song) {
+    if (ui->ListSg->count() == 0) {
+        return;
+    }
+    ui->nbkEdit->setCurrentWidget(ui->pgSong);
+    if (song < 0) {
+        clearSongEditor();
+        return;
+    }
+    const DocumentResult<std::optional<SongFields>> fields =
+        m_document->songFields(ui->ListAl->currentRow(), song);
+    if (!fields.ok()) {
+        m_dialogs.error(this, fields.status.message());
+        return;
+    }
+    if (ui->ListSg->selectedItems().size() > 1) {
+        return;
+    }
+    ui->panSongSettings->setEnabled(true);
+    const bool wasPending = m_editPending;
+    if (fields.value) {
+        ui->TntEdit1->setText(fields.value->title);
+        ui->TntEdit2->setText(fields.value->composer);
+        ui->edPurchaseLink->setText(fields.value->songUrl);
+        ui->TntEdit3->setText(fields.value->file);
+        ui->TntEdit4->setText(fields.value->artistpic);
+    }
+    // Each value is remembered for its own mode, so switching back and forth loses nothing.
+    const auto remember = [](const QString& value, SongMediaField& field) {
+        const bool remote = value.startsWith(kRemotePrefix);
+        field.remote = remote ? value : kRemotePrefix;
+        field.local = remote ? QString() : value;
+        return !remote;
+    };
+    const bool localFile = remember(ui->TntEdit3->text(), m_songFile);
+    const bool localPicture = remember(ui->TntEdit4->text(), m_songPicture);
+    setFileMode(localFile);
+    setPictureMode(localPicture);
+    // Filling the editors from the document is not an edit.
+    m_editPending = wasPending;
+}
+
+void TfrmMain::setFileMode(bool local) {
+    applyMediaMode(local, ui->rbMp3Local, ui->rbMp3Remote, ui->btnSongFile, ui->TntEdit3,
+                   m_songFile);
+}
+
+void TfrmMain::setPictureMode(bool local) {
+    applyMediaMode(local, ui->rbPicLocal, ui->rbPicRemote, ui->btnSongPic, ui->TntEdit4,
+                   m_songPicture);
+}
+
+void TfrmMain::applyMediaMode(bool local, QRadioButton* localButton, QRadioButton* remoteButton,
+                              QPushButton* browse, QLineEdit* edit, SongMediaField& field) {
+    {
+        const QSignalBlocker quietLocal(localButton);
+        const QSignalBlocker quietRemote(remoteButton);
+        (local ? localButton : remoteButton)->setChecked(true);
+    }
+    // A local file is chosen with Browse; an address is typed.
+    browse->setEnabled(local);
+    edit->setEnabled(!local);
+    QString& shown = local ? field.local : field.remote;
+    QString& other = local ? field.remote : field.local;
+    if (edit->text() != shown) {
+        other = edit->text();
+        edit->setText(shown);
+        m_editPending = true;
+    }
+}
+
+void TfrmMain::browseSongFile() {
+    browseSongMedia(ui->TntEdit3, m_songFile, MediaFolder::Music, m_settings.defmf, kMusicFilter);
+}
+
+void TfrmMain::browseSongPicture() {
+    browseSongMedia(ui->TntEdit4, m_songPicture, MediaFolder::Pictures, m_settings.defif,
+                    kPictureFilter);
+}
+
+void TfrmMain::browseSongMedia(QLineEdit* edit, SongMediaField& field, MediaFolder folder,
+                               const QString& startFolder, const QString& filter) {
+    const QString chosen = m_dialogs.openFile(this, QStringLiteral("Open"), startFolder, filter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    edit->setText(chosen);
+    if (!QFileInfo(chosen).isFile()) {
+        return;
+    }
+    field.local = CopyIntoProject(m_folders.WorkDir, chosen, folder);
+    edit->setText(field.local);
+    m_editPending = true;
+    CommitFieldEdit(edit);
+}
+
+void TfrmMain::AddLocalSongs() {
+    const QStringList files =
+        m_dialogs.openFiles(this, QStringLiteral("Open"), m_settings.defmf, kMusicFilter);
+    if (files.isEmpty()) {
+        return;
+    }
+    for (const QString& file : files) {
+        if (ui->ListAl->count() == 0) {
+            break;
+        }
+        SongFields song;
+        song.title = LocalSongTitle(file);
+        song.file = CopyIntoProject(m_folders.WorkDir, file, MediaFolder::Music);
+        const DocumentResult<bool> added = AppendSong(*m_document, ui->ListAl->currentRow(), song);
+        if (!added.ok()) {
+            m_dialogs.error(this, added.status.message());
+            return;
+        }
+        if (added.value) {
+            const QSignalBlocker quiet(ui->ListSg);
+            ui->ListSg->addItem(song.title);
+        }
+        selectOnlySong(ui->ListSg->count() - 1);
+    }
+    RequestPreviewRefresh();
+    ForcePreviewRefresh();
+    setModified();
+}
+
+void TfrmMain::DeleteSongs() {
+    if (ui->ListSg->count() == 0) {
+        return;
+    }
+    const QList<int> rows = selectedRows(ui->ListSg);
+    if (rows.size() >= 2 &&
+        m_dialogs.message(this, UserDialogs::Kind::Confirmation,
+                          QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?"),
+                          UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
+        return;
+    }
+    const int album = ui->ListAl->currentRow();
+    const Result deleted = ::DeleteSongs(*m_document, m_folders.WorkDir, album, rows);
+    if (!deleted) {
+        m_dialogs.error(this, deleted.message());
+        return;
+    }
+    reloadDocumentViews();
+    setModified();
+    RequestPreviewRefresh();
+    ShowAlbum(std::clamp(album, 0, std::max(0, ui->ListAl->count() - 1)));
+    ui->ListSg->setFocus();
+    if (ui->ListSg->count() > 0 && !rows.isEmpty()) {
+        // The line that followed the last deleted one, or the new last line.
+        const int next = rows.last() - (int(rows.size()) - 1);
+        selectOnlySong(std::min(next, ui->ListSg->count() - 1));
+    }
+    updateSongCommands();
+}
+
+void TfrmMain::MoveSongs(MoveDirection direction) {
+    if (ui->ListSg->count() < 2) {
+        return;
+    }
+    const int album = ui->ListAl->currentRow();
+    const DocumentResult<QList<int>> moved =
+        ::MoveSongs(*m_document, album, selectedRows(ui->ListSg), direction);
+    if (!moved.ok()) {
+        m_dialogs.error(this, moved.status.message());
+        return;
+    }
+    if (moved.value == selectedRows(ui->ListSg)) {
+        return;  // the first (or last) song is among them: nothing moved
+    }
+    const int focused = ui->ListSg->currentRow();
+    ShowAlbum(album);
+    {
+        const QSignalBlocker quiet(ui->ListSg);
+        for (int row : moved.value) {
+            ui->ListSg->item(row)->setSelected(true);
+        }
+        const int step = direction == MoveDirection::Up ? -1 : 1;
+        ui->ListSg->setCurrentRow(std::clamp(focused + step, 0, ui->ListSg->count() - 1),
+                                  QItemSelectionModel::NoUpdate);
+    }
+    if (moved.value.size() == 1) {
+        ui->ListSg->setCurrentRow(moved.value.first(), QItemSelectionModel::NoUpdate);
+        ShowSong(moved.value.first());
+    }
+    updateSongCommands();
+    setModified();
+    RequestPreviewRefresh();
+}
+
+void TfrmMain::SelectAllSongs() {
+    ShowSong(ui->ListSg->currentRow());
+    {
+        const QSignalBlocker quiet(ui->ListSg);
+        ui->ListSg->selectAll();
+    }
+    updateSongCommands();
+}
+
+void TfrmMain::EditSong() {
+    if (ui->ListSg->selectedItems().isEmpty()) {
+        return;
+    }
+    ui->nbkEdit->setCurrentWidget(ui->pgSong);
+    ui->TntEdit1->setFocus();
+    ui->TntEdit1->selectAll();
+}

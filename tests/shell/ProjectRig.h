@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QQueue>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+#include "app/AppFolders.h"
+#include "document/PlayerDocument.h"
+#include "player/SkinChooser.h"
+#include "publishing/FolderCopy.h"
+#include "shell/Recent.h"
+#include "shell/uMain.h"
+
+// The skin most project tests start from.
+inline const QString kSkin = QStringLiteral("mini-pebble");
+
+// Answers the skin choice from a script: each call takes the next choice.
+class ScriptedSkinChooser final : public SkinChooser {
+public:
+    SkinChoice chooseSkin(const QString& exeDir, const QString& currentSkinId) override {
+        askedWithSkinIds << currentSkinId;
+        if (choices.isEmpty()) {
+            QTest::qFail("Unexpected skin gallery", __FILE__, __LINE__);
+            return {};
+        }
+        SkinChoice choice = choices.dequeue();
+        if (!choice.descriptorPath.isEmpty()) {
+            choice.descriptorPath.prepend(exeDir);
+            choice.moviePath.prepend(exeDir);
+        }
+        return choice;
+    }
+    void expectSkin(const QString& id) {
+        const QString folder = QStringLiteral("Skins/") + id + QLatin1Char('/');
+        choices.enqueue(
+            {folder + QStringLiteral("mp3player.xml"), folder + QStringLiteral("mp3player.swf")});
+    }
+    void expectCancel() { choices.enqueue({}); }
+
+    QQueue<SkinChoice> choices;
+    QStringList askedWithSkinIds;
+};
+
+inline void clearRecentStore() {
+    const auto store = TRecentItems::userStore();
+    store->remove(TRecentItems::storeKey());
+    store->sync();
+}
+
+// One main window over a private installation (a copy of the shipped data) with a scripted
+// skin gallery and scripted dialogs.
+class ProjectRig {
+public:
+    explicit ProjectRig(bool show = true, const QStringList& storedRecent = {}) {
+        clearRecentStore();
+        storeRecent(storedRecent);
+        CopyFolderTree(QStringLiteral(BREL_DATA_DIR), exeDir);
+        window = std::make_unique<TfrmMain>(
+            FolderInputs{exeDir, PrepareAppDataDir(root.path() + QStringLiteral("data")),
+                         root.path() + QStringLiteral("tmp")},
+            dialogs);
+        window->setSkinChooser(&skins);
+        window->setApplicationExit([this] { ++exitCalls; });
+        if (show) {
+            window->show();
+        }
+    }
+
+    const AppFolders& folders() const { return window->folders(); }
+    QString work(const QString& name) const { return folders().WorkDir + name; }
+    QListWidget* list(const char* name) const {
+        return window->findChild<QListWidget*>(QString::fromLatin1(name));
+    }
+    QStringList items(const char* name) const {
+        QStringList texts;
+        for (int i = 0; i < list(name)->count(); ++i) {
+            texts << list(name)->item(i)->text();
+        }
+        return texts;
+    }
+    // A menu item, or the item of a submenu.
+    QAction* action(const char* name) const {
+        if (auto* item = window->findChild<QAction*>(QString::fromLatin1(name))) {
+            return item;
+        }
+        return window->findChild<QMenu*>(QString::fromLatin1(name))->menuAction();
+    }
+    bool waitPanelShown() const {
+        return !window->findChild<QWidget*>(QStringLiteral("pnlProgress"))->isHidden();
+    }
+    QStringList recent() const {
+        QStringList entries;
+        for (int i = 0; i < window->recentItems()->Count(); ++i) {
+            entries << window->recentItems()->Entry(i);
+        }
+        return entries;
+    }
+
+    void newProject(const QString& skin = kSkin) {
+        skins.expectSkin(skin);
+        window->NewProject();
+    }
+    // A change as any editing command makes it.
+    void makeModified() {
+        window->AddRemoteSong();
+        QVERIFY(window->isModified());
+    }
+    // New, then Save As `name` in the scratch folder; returns the project file.
+    QString savedProject(const QString& name) {
+        newProject();
+        const QString file = root.path() + name;
+        dialogs.expectFile(file);
+        window->SaveProjectAs();
+        return file;
+    }
+    QString songFile(int album, int song) const {
+        const auto fields = window->document().songFields(album, song);
+        return fields.value ? fields.value->file : QStringLiteral("<none>");
+    }
+
+    ScratchFolder root;
+    QString exeDir = root.path() + QStringLiteral("exe/");
+    ScriptedDialogs dialogs;
+    ScriptedSkinChooser skins;
+    int exitCalls = 0;
+    std::unique_ptr<TfrmMain> window;
+
+private:
+    static void storeRecent(const QStringList& entries) {
+        if (entries.isEmpty()) {
+            return;
+        }
+        const auto store = TRecentItems::userStore();
+        store->setValue(TRecentItems::storeKey() + QStringLiteral("/Count"), entries.size());
+        for (int i = 0; i < entries.size(); ++i) {
+            store->setValue(TRecentItems::storeKey() + QStringLiteral("/Item%1").arg(i),
+                            entries[i]);
+        }
+        store->sync();
+    }
+};
+

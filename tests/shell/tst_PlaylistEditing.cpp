@@ -1,0 +1,417 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "ProjectRig.h"
+#include "TestMain.h"
+#include "playlist/PlaylistMoves.h"
+#include "shell/PlaylistBox.h"
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+struct Album {
+    QString name;
+    QStringList songs;  // titles; each song's file is "radio/<title>.mp3", present on disk
+};
+
+// A project made with New whose playlist is replaced by `albums`, shown as after opening it.
+void loadAlbums(ProjectRig& rig, const QList<Album>& albums) {
+    rig.window->settings().cbdefs = 0;
+    rig.newProject();
+    QByteArray stations;
+    for (const Album& album : albums) {
+        stations += "<station name=\"" + album.name.toUtf8() + "\">";
+        for (const QString& title : album.songs) {
+            const QByteArray file = "radio/" + title.toUtf8() + ".mp3";
+            stations += "<song><title>" + title.toUtf8() + "</title><composer/><file>" + file +
+                        "</file><artistpic/><song_url/></song>";
+            QDir().mkpath(rig.work(QStringLiteral("radio")));
+            QFile media(rig.work(QString::fromUtf8(file)));
+            media.open(QIODevice::WriteOnly);
+            media.write(title.toUtf8());
+        }
+        stations += "</station>";
+    }
+    const QString path = rig.window->documentPath();
+    QByteArray document = readAll(path);
+    const qsizetype from = document.indexOf("<station");
+    const qsizetype to = document.lastIndexOf("</musicplayer>");
+    QVERIFY(from > 0 && to > from);
+    document.replace(from, to - from, stations);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(document);
+    file.close();
+    QVERIFY(rig.window->document().LoadPlayerDocument(path));
+    rig.window->ShowAlbum(0);
+}
+
+QStringList albumsInFile(ProjectRig& rig) {
+    return rig.window->document().albumNames().value;
+}
+
+QStringList songsInFile(ProjectRig& rig, int album) {
+    return rig.window->document().songTitles(album).value;
+}
+
+QList<int> selected(const QListWidget* list) {
+    QList<int> rows;
+    for (const QListWidgetItem* item : list->selectedItems()) {
+        rows << list->row(item);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void select(QListWidget* list, const QList<int>& rows) {
+    list->clearSelection();
+    for (int row : rows) {
+        list->item(row)->setSelected(true);
+    }
+    if (!rows.isEmpty()) {
+        list->setCurrentRow(rows.last(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+const QList<Album> kFive = {{QStringLiteral("A0"), {QStringLiteral("s00")}},
+                            {QStringLiteral("A1"), {QStringLiteral("s10"), QStringLiteral("s11")}},
+                            {QStringLiteral("A2"), {}},
+                            {QStringLiteral("A3"), {QStringLiteral("s30")}},
+                            {QStringLiteral("A4"), {}}};
+
+}  // namespace
+
+class TestPlaylistEditing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clickingAnAlbumShowsItsSongs();
+    void addAlbumNamesAndRename();
+    void addAlbumWithDefaultSongs();
+    void deleteAlbums();
+    void moveAlbums_data();
+    void moveAlbums();
+    void selectAllAlbumsSwitchesTheSongListOff();
+    void dragReordersAlbums();
+    void songsDroppedOnAnotherAlbum();
+    void addLocalSongs();
+    void deleteSongs();
+    void songCommandsFollowTheList();
+    void songEditorModesAndBrowse();
+    void titleEditCommitsOnReturn();
+};
+
+void TestPlaylistEditing::clickingAnAlbumShowsItsSongs() {
+    ProjectRig rig;
+    loadAlbums(rig, kFive);
+    select(rig.list("ListSg"), {0});
+    rig.list("ListAl")->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(rig.items("ListSg"), (QStringList{QStringLiteral("s10"), QStringLiteral("s11")}));
+    QCOMPARE(rig.list("ListSg")->currentRow(), 1);
+    QVERIFY(rig.list("ListSg")->selectedItems().isEmpty());
+    QCOMPARE(rig.window->findChild<QStackedWidget*>(QStringLiteral("nbkEdit"))->currentWidget(),
+             rig.window->findChild<QWidget*>(QStringLiteral("pgAlbum")));
+    QCOMPARE(rig.window->findChild<QLineEdit*>(QStringLiteral("edAName"))->text(),
+             QStringLiteral("A1"));
+}
+
+void TestPlaylistEditing::addAlbumNamesAndRename() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("New Album1"), {}}, {QStringLiteral("new album2"), {}}});
+    QVERIFY(!rig.window->isModified());
+    rig.action("miAlbumAdd")->trigger();
+    QCOMPARE(albumsInFile(rig).last(), QStringLiteral("New Album2"));
+    QCOMPARE(rig.items("ListAl").last(), QStringLiteral("New Album2"));
+    QCOMPARE(selected(rig.list("ListAl")), QList<int>{2});
+    QVERIFY(rig.window->isModified());
+
+    // Typing and Return renames; the name is taken as typed, even empty.
+    auto* name = rig.window->findChild<QLineEdit*>(QStringLiteral("edAName"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(albumsInFile(rig).last(), QString());
+    QCOMPARE(rig.items("ListAl").last(), QString());
+}
+
+void TestPlaylistEditing::addAlbumWithDefaultSongs() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {}}});
+    rig.window->settings().cbdefs = 1;
+    rig.window->settings().defs1 = rig.root.write(QStringLiteral("songs/one.mp3"), "1");
+    rig.window->settings().defs2 = rig.root.write(QStringLiteral("songs/two.mp3"), "2");
+    rig.action("miAlbumAdd")->trigger();
+    QCOMPARE(songsInFile(rig, 1), (QStringList{QStringLiteral("New Song1"),
+                                               QStringLiteral("New Song2")}));
+    QCOMPARE(rig.songFile(1, 0), QStringLiteral("radio/one.mp3"));
+    QCOMPARE(rig.songFile(1, 1), QStringLiteral("radio/two.mp3"));
+    QCOMPARE(selected(rig.list("ListSg")), QList<int>{1});
+    QCOMPARE(rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"))->text(),
+             QStringLiteral("New Song2"));
+}
+
+void TestPlaylistEditing::deleteAlbums() {
+    ProjectRig rig;
+    loadAlbums(rig, kFive);
+    select(rig.list("ListAl"), {1, 3});
+    // No keeps everything.
+    rig.dialogs.expectMessage(Answer::No);
+    rig.action("miAlbumDelete")->trigger();
+    QCOMPARE(albumsInFile(rig).size(), 5);
+    QCOMPARE(rig.dialogs.shownTexts(),
+             QStringList{QStringLiteral("Album(s) you have selected contains songs.\r\nAre you "
+                                        "sure you want to delete all the selected item(s)?")});
+    rig.dialogs.expectMessage(Answer::Yes);
+    rig.action("miAlbumDelete")->trigger();
+    QCOMPARE(albumsInFile(rig), (QStringList{QStringLiteral("A0"), QStringLiteral("A2"),
+                                             QStringLiteral("A4")}));
+    QCOMPARE(rig.items("ListAl"), albumsInFile(rig));
+    QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/s10.mp3"))));
+    QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s00.mp3"))));
+    QCOMPARE(selected(rig.list("ListAl")), QList<int>{0});
+    QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("s00")});
+    QVERIFY(rig.window->isModified());
+
+    // Albums without songs go without a question; the last one leaves the song list off.
+    rig.dialogs.clearShown();
+    select(rig.list("ListAl"), {1, 2});
+    rig.action("miAlbumDelete")->trigger();
+    QVERIFY(rig.dialogs.shown().isEmpty());
+    rig.dialogs.expectMessage(Answer::Yes);
+    select(rig.list("ListAl"), {0});
+    rig.action("miAlbumDelete")->trigger();
+    QVERIFY(rig.items("ListAl").isEmpty());
+    QVERIFY(!rig.list("ListSg")->isEnabled());
+    QVERIFY(!rig.action("miAlbumDelete")->isEnabled());
+    QVERIFY(rig.action("miAlbumAdd")->isEnabled());
+}
+
+void TestPlaylistEditing::moveAlbums_data() {
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    const auto names = [](std::initializer_list<int> positions) {
+        QStringList list;
+        for (int p : positions) {
+            list << QStringLiteral("A%1").arg(p);
+        }
+        return list;
+    };
+    QTest::newRow("up 1 and 3") << true << QList<int>{1, 3} << names({1, 0, 3, 2, 4})
+                                << QList<int>{0, 2};
+    QTest::newRow("up with the first") << true << QList<int>{0, 2} << names({0, 1, 2, 3, 4})
+                                       << QList<int>{0, 2};
+    QTest::newRow("down 0 and 2") << false << QList<int>{0, 2} << names({1, 0, 3, 2, 4})
+                                  << QList<int>{1, 3};
+    QTest::newRow("down with the last") << false << QList<int>{4} << names({0, 1, 2, 3, 4})
+                                        << QList<int>{4};
+}
+
+void TestPlaylistEditing::moveAlbums() {
+    QFETCH(bool, up);
+    QFETCH(QList<int>, rows);
+    QFETCH(QStringList, order);
+    QFETCH(QList<int>, selectedAfter);
+    ProjectRig rig;
+    loadAlbums(rig, kFive);
+    select(rig.list("ListAl"), rows);
+    rig.window->findChild<QToolButton*>(up ? QStringLiteral("albTntToolButton3")
+                                           : QStringLiteral("albTntToolButton4"))
+        ->click();
+    QCOMPARE(albumsInFile(rig), order);
+    QCOMPARE(rig.items("ListAl"), order);
+    QCOMPARE(selected(rig.list("ListAl")), selectedAfter);
+}
+
+void TestPlaylistEditing::selectAllAlbumsSwitchesTheSongListOff() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("a")}},
+                     {QStringLiteral("B"), {}},
+                     {QStringLiteral("C"), {}}});
+    rig.action("miAlbumSelectAll")->trigger();
+    QCOMPARE(selected(rig.list("ListAl")), (QList<int>{0, 1, 2}));
+    QVERIFY(rig.items("ListSg").isEmpty());
+    QVERIFY(!rig.list("ListSg")->isEnabled());
+    QVERIFY(!rig.action("miAlbumEdit")->isEnabled());
+    QVERIFY(!rig.action("miSongAddRemote")->isEnabled());
+    auto* popUp = rig.window->findChild<QMenu*>(QStringLiteral("pmAl"));
+    Q_EMIT popUp->aboutToShow();
+    QVERIFY(!popUp->findChild<QAction*>(QStringLiteral("pmiAlSelectAll"))->isEnabled());
+}
+
+void TestPlaylistEditing::dragReordersAlbums() {
+    ProjectRig rig;
+    loadAlbums(rig, kFive);
+    auto* albums = qobject_cast<TPlaylistBox*>(rig.list("ListAl"));
+    select(albums, {1, 2});
+    albums->beginLineDrag();
+    // The mouse goes from line 2 to line 3, then to line 4.
+    QVERIFY(albums->moveSelectedLines(1));
+    QVERIFY(albums->moveSelectedLines(1));
+    QVERIFY(!albums->moveSelectedLines(1));  // would leave the list
+    QCOMPARE(albumsInFile(rig).first(), QStringLiteral("A0"));  // untouched while dragging
+    albums->endLineDrag();
+    const QStringList order = {QStringLiteral("A0"), QStringLiteral("A3"), QStringLiteral("A4"),
+                               QStringLiteral("A1"), QStringLiteral("A2")};
+    QCOMPARE(rig.items("ListAl"), order);
+    QCOMPARE(albumsInFile(rig), order);
+    QCOMPARE(selected(albums), (QList<int>{3, 4}));
+    QVERIFY(rig.window->isModified());
+}
+
+void TestPlaylistEditing::songsDroppedOnAnotherAlbum() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("a1"), QStringLiteral("a2"),
+                                            QStringLiteral("a3")}},
+                     {QStringLiteral("B"), {}},
+                     {QStringLiteral("C"), {QStringLiteral("c1")}}});
+    auto* songs = qobject_cast<TPlaylistBox*>(rig.list("ListSg"));
+    auto* albums = qobject_cast<TPlaylistBox*>(rig.list("ListAl"));
+    select(songs, {0, 2});
+    songs->beginLineDrag();
+    Q_EMIT albums->dragHoversRow(songs, 2);
+    QCOMPARE(selected(albums), QList<int>{2});
+    QCOMPARE(albums->currentRow(), 0);
+    Q_EMIT albums->linesDroppedOnRow(songs, 2);
+    songs->endLineDrag();
+    QCOMPARE(songsInFile(rig, 2), (QStringList{QStringLiteral("c1"), QStringLiteral("a1"),
+                                               QStringLiteral("a3")}));
+    QCOMPARE(songsInFile(rig, 0), QStringList{QStringLiteral("a2")});
+    QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("a2")});
+    QCOMPARE(selected(albums), QList<int>{0});
+    QVERIFY(rig.window->isModified());
+}
+
+void TestPlaylistEditing::addLocalSongs() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {}}});
+    rig.dialogs.expectFiles({rig.root.write(QStringLiteral("in/a.mp3"), "a"),
+                             rig.root.write(QStringLiteral("in/b.MP3"), "b")});
+    rig.window->findChild<QToolButton*>(QStringLiteral("songTntToolButton9"))->click();
+    QCOMPARE(rig.dialogs.fileDialogFilters().last(),
+             QStringLiteral("MP3 Files (*.mp3)|*.mp3|All Files (*.*)|*.*"));
+    QCOMPARE(songsInFile(rig, 0), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(rig.songFile(0, 1), QStringLiteral("radio/b.MP3"));
+    QCOMPARE(readAll(rig.work(QStringLiteral("radio/b.MP3"))), QByteArray("b"));
+    QCOMPARE(selected(rig.list("ListSg")), QList<int>{1});
+    QVERIFY(rig.window->isModified());
+}
+
+void TestPlaylistEditing::deleteSongs() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("s0"), QStringLiteral("s1"),
+                                            QStringLiteral("s2"), QStringLiteral("s3"),
+                                            QStringLiteral("s4")}}});
+    select(rig.list("ListSg"), {1, 3});
+    rig.dialogs.expectMessage(Answer::Yes);
+    rig.action("miSongDelete")->trigger();
+    QCOMPARE(rig.dialogs.shownTexts(),
+             QStringList{QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?")});
+    QCOMPARE(songsInFile(rig, 0), (QStringList{QStringLiteral("s0"), QStringLiteral("s2"),
+                                               QStringLiteral("s4")}));
+    QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/s1.mp3"))));
+    // The song that followed the last deleted one is shown.
+    QCOMPARE(selected(rig.list("ListSg")), QList<int>{2});
+    QCOMPARE(rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"))->text(),
+             QStringLiteral("s4"));
+
+    // One song goes without a question; deleting the last line shows the new last line.
+    rig.dialogs.clearShown();
+    select(rig.list("ListSg"), {2});
+    rig.action("miSongDelete")->trigger();
+    QVERIFY(rig.dialogs.shown().isEmpty());
+    QCOMPARE(selected(rig.list("ListSg")), QList<int>{1});
+}
+
+void TestPlaylistEditing::songCommandsFollowTheList() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("only")}},
+                     {QStringLiteral("B"), {QStringLiteral("b0"), QStringLiteral("b1")}}});
+    select(rig.list("ListSg"), {0});
+    for (const char* name : {"miSongUp", "miSongDown"}) {
+        QVERIFY2(!rig.action(name)->isEnabled(), name);
+    }
+    for (const char* name : {"songTntToolButton7", "songTntToolButton8"}) {
+        QVERIFY2(!rig.window->findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled(), name);
+    }
+    QVERIFY(rig.action("miSongDelete")->isEnabled());
+
+    rig.list("ListAl")->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    select(rig.list("ListSg"), {1});
+    QVERIFY(rig.action("miSongUp")->isEnabled());
+    QVERIFY(!rig.action("miSongDown")->isEnabled());
+    rig.action("miSongUp")->trigger();
+    QCOMPARE(songsInFile(rig, 1), (QStringList{QStringLiteral("b1"), QStringLiteral("b0")}));
+    QCOMPARE(selected(rig.list("ListSg")), QList<int>{0});
+
+    rig.action("miSongSelectAll")->trigger();
+    QVERIFY(!rig.window->findChild<QGroupBox*>(QStringLiteral("panSongSettings"))->isEnabled());
+    QVERIFY(rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"))->text().isEmpty());
+    QVERIFY(!rig.action("miSongEdit")->isEnabled());
+}
+
+void TestPlaylistEditing::songEditorModesAndBrowse() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("local")}}});
+    rig.action("miSongAddRemote")->trigger();
+    auto* file = rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit3"));
+    auto* local = rig.window->findChild<QRadioButton*>(QStringLiteral("rbMp3Local"));
+    auto* remote = rig.window->findChild<QRadioButton*>(QStringLiteral("rbMp3Remote"));
+    QCOMPARE(rig.songFile(0, 1), QStringLiteral("http://"));
+    QVERIFY(remote->isChecked());
+    QCOMPARE(file->text(), QStringLiteral("http://"));
+    QVERIFY(file->isEnabled());
+
+    // Switching to Local shows the (empty) local value and writes nothing yet.
+    const QByteArray before = readAll(rig.window->documentPath());
+    local->click();
+    QCOMPARE(file->text(), QString());
+    QVERIFY(!file->isEnabled());
+    QCOMPARE(readAll(rig.window->documentPath()), before);
+
+    // Browse copies the file in and commits its stored value.
+    rig.dialogs.expectFile(rig.root.write(QStringLiteral("in/tune.mp3"), "tune"));
+    rig.window->findChild<QPushButton*>(QStringLiteral("btnSongFile"))->click();
+    QCOMPARE(rig.dialogs.fileDialogFolders().last(), rig.window->settings().defmf);
+    QCOMPARE(rig.songFile(0, 1), QStringLiteral("radio/tune.mp3"));
+    QCOMPARE(file->text(), QStringLiteral("radio/tune.mp3"));
+
+    // Back to Remote: the address typed before is offered again.
+    remote->click();
+    QCOMPARE(file->text(), QStringLiteral("http://"));
+}
+
+void TestPlaylistEditing::titleEditCommitsOnReturn() {
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("old"), QStringLiteral("next")}}});
+    select(rig.list("ListSg"), {0});
+    rig.list("ListSg")->setCurrentRow(0);
+    auto* title = rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"));
+    QCOMPARE(title->text(), QStringLiteral("old"));
+    const QByteArray before = readAll(rig.window->documentPath());
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(readAll(rig.window->documentPath()), before);
+    QVERIFY(!rig.window->isModified());
+
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("new"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(songsInFile(rig, 0), (QStringList{QStringLiteral("new"), QStringLiteral("next")}));
+    QCOMPARE(rig.items("ListSg").first(), QStringLiteral("new"));
+    QVERIFY(rig.window->isModified());
+}
+
+BREL_TEST_MAIN(TestPlaylistEditing)
+#include "tst_PlaylistEditing.moc"
