@@ -4,13 +4,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <vector>
 
-#include "document/DocumentNodes.h"
 #include "document/PlayerDocument.h"
 #include "platform/FileNames.h"
+#include "playlist/MediaFiles.h"
 
 namespace {
 
@@ -28,32 +27,6 @@ bool removeChildlessStations(pugi::xml_node root) {
         }
     }
     return removed;
-}
-
-// The form in which a stored path and a file on disk are compared: forward slashes (old
-// documents may hold backslashes) and no letter case.
-QString comparable(QString path) {
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/')).toCaseFolded();
-}
-
-bool isRemote(const QString& value) {
-    return value.toLower().contains(QLatin1String("http://"));
-}
-
-// Every local value of song field `field` ("file" or "artistpic") in comparable form.
-QSet<QString> referencedPaths(pugi::xml_node root, const char* field) {
-    QSet<QString> paths;
-    for (pugi::xml_node station : root.children("station")) {
-        for (pugi::xml_node song : station.children("song")) {
-            for (pugi::xml_node node : song.children(field)) {
-                const QString value = DocumentNodes::elementText(node);
-                if (!value.isEmpty() && !isRemote(value)) {
-                    paths.insert(comparable(value));
-                }
-            }
-        }
-    }
-    return paths;
 }
 
 // The folders of `workDir` named `name` in any letter case.
@@ -77,7 +50,8 @@ void deleteUnreferenced(const QString& workDir, const QString& prefix,
         QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
-            if (!referenced.contains(comparable(prefix + QLatin1Char('/') + it.fileName()))) {
+            if (!referenced.contains(
+                    MediaFiles::comparable(prefix + QLatin1Char('/') + it.fileName()))) {
                 QFile::remove(it.filePath());
             }
         }
@@ -109,8 +83,8 @@ Result RemoveUnreferencedMedia(PlayerDocument& document, const QString& workDir)
         return Result::failure(DocumentMessages::saveFailed());
     }
     const pugi::xml_node root = document.root();
-    const QSet<QString> music = referencedPaths(root, "file");
-    const QSet<QString> pictures = referencedPaths(root, "artistpic");
+    const QSet<QString> music = MediaFiles::referencedPaths(root, "file");
+    const QSet<QString> pictures = MediaFiles::referencedPaths(root, "artistpic");
     deleteUnreferenced(workDir, QStringLiteral("radio"), music);
     deleteUnreferenced(workDir, QStringLiteral("images"), pictures);
     return Result::success();

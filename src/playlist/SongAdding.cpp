@@ -6,15 +6,10 @@
 
 #include "document/DocumentNodes.h"
 #include "platform/FileNames.h"
+#include "playlist/NumberedNames.h"
 
 QString NextNewSongTitle(const QStringList& titles) {
-    const QString stem = QStringLiteral("New Song");
-    for (int n = 1;; ++n) {
-        const QString title = stem + QString::number(n);
-        if (!titles.contains(title, Qt::CaseSensitive)) {
-            return title;
-        }
-    }
+    return NextNumberedName(QStringLiteral("New Song"), titles);
 }
 
 namespace {
