@@ -242,10 +242,12 @@ DocumentResult<QStringList> PlayerDocument::songTitles(int album, LoadMessage me
     if (Result loaded = load(message); !loaded) {
         return {loaded, {}};
     }
+    // One line per element of the album, as the song commands count them, so line n is always
+    // the song they act on, even in a document with a stray element or a song without a title.
     QStringList titles;
-    for (pugi::xml_node song : elementAt(root(), album, "station").children("song")) {
-        for (pugi::xml_node title : song.children("title")) {
-            titles.append(elementText(title));
+    for (pugi::xml_node song : elementAt(root(), album, "station").children()) {
+        if (song.type() == pugi::node_element) {
+            titles.append(elementText(song.child("title")));
         }
     }
     return {Result::success(), titles};

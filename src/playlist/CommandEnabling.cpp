@@ -16,8 +16,8 @@ ListCommandState ListCommandEnabling(PlaylistKind kind, int count, const QList<i
         state.moveUp = !firstSelected;
         state.moveDown = !lastSelected;
     }
-    const auto selectedCount = std::count_if(selected.begin(), selected.end(),
-                                             [count](int line) { return line >= 0 && line < count; });
+    const auto selectedCount = std::count_if(
+        selected.begin(), selected.end(), [count](int line) { return line >= 0 && line < count; });
     state.editorShowsLine = selectedCount == 1;
     state.multipleSelected = selectedCount >= 2;
     if (state.multipleSelected) {

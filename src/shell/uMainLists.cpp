@@ -51,13 +51,12 @@ void TfrmMain::setUpLists() {
     connect(ui->ListSg, &QListWidget::itemSelectionChanged, this, &TfrmMain::songSelectionChanged);
     connect(ui->ListAl, &TPlaylistBox::dragFinished, this, &TfrmMain::applyAlbumDrag);
     connect(ui->ListSg, &TPlaylistBox::dragFinished, this, &TfrmMain::applySongDrag);
-    connect(ui->ListAl, &TPlaylistBox::dragHoversRow, this,
-            [this](TPlaylistBox* source, int row) {
-                if (source == ui->ListSg) {
-                    // The album under the mouse is the target; the focus stays on the source.
-                    ui->ListAl->markDropTarget(row == ui->ListAl->currentRow() ? -1 : row);
-                }
-            });
+    connect(ui->ListAl, &TPlaylistBox::dragHoversRow, this, [this](TPlaylistBox* source, int row) {
+        if (source == ui->ListSg) {
+            // The album under the mouse is the target; the focus stays on the source.
+            ui->ListAl->markDropTarget(row == ui->ListAl->currentRow() ? -1 : row);
+        }
+    });
     connect(ui->ListAl, &TPlaylistBox::linesDroppedOnRow, this,
             [this](TPlaylistBox* source, int row) {
                 if (source == ui->ListSg) {
@@ -89,8 +88,9 @@ void TfrmMain::setAlbumDimming(bool dimmed) {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight,
                          dimmed ? kSilver : standard.color(group, QPalette::Highlight));
-        palette.setColor(group, QPalette::HighlightedText,
-                         dimmed ? QColor(Qt::black) : standard.color(group, QPalette::HighlightedText));
+        palette.setColor(
+            group, QPalette::HighlightedText,
+            dimmed ? QColor(Qt::black) : standard.color(group, QPalette::HighlightedText));
     }
     ui->ListAl->setPalette(palette);
 }
@@ -218,8 +218,8 @@ void TfrmMain::updateSongCommands() {
 }
 
 void TfrmMain::clearSongEditor() {
-    for (QLineEdit* field : {ui->TntEdit1, ui->TntEdit2, ui->TntEdit3, ui->TntEdit4,
-                             ui->edPurchaseLink}) {
+    for (QLineEdit* field :
+         {ui->TntEdit1, ui->TntEdit2, ui->TntEdit3, ui->TntEdit4, ui->edPurchaseLink}) {
         field->clear();
     }
     ui->edComment->clear();

@@ -206,9 +206,10 @@ void TfrmMain::DeleteSongs() {
     }
     const QList<int> rows = selectedRows(ui->ListSg);
     if (rows.size() >= 2 &&
-        m_dialogs.message(this, UserDialogs::Kind::Confirmation,
-                          QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?"),
-                          UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
+        m_dialogs.message(
+            this, UserDialogs::Kind::Confirmation,
+            QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?"),
+            UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
         return;
     }
     const int album = ui->ListAl->currentRow();
@@ -223,9 +224,8 @@ void TfrmMain::DeleteSongs() {
     ShowAlbum(std::clamp(album, 0, std::max(0, ui->ListAl->count() - 1)));
     ui->ListSg->setFocus();
     if (ui->ListSg->count() > 0 && !rows.isEmpty()) {
-        // The line that followed the last deleted one, or the new last line.
-        const int next = rows.last() - (int(rows.size()) - 1);
-        selectOnlySong(std::min(next, ui->ListSg->count() - 1));
+        // The position of the last deleted line, or the new last line.
+        selectOnlySong(std::min(rows.last(), ui->ListSg->count() - 1));
     }
     updateSongCommands();
 }

@@ -226,6 +226,20 @@ private Q_SLOTS:
         QCOMPARE(result.value, enabled);
     }
 
+    // Line n of the song list is element n of the album, the one the song commands act on.
+    void songLinesFollowTheElements() {
+        ScratchFolder dir;
+        RecordingView view;
+        PlayerDocument document(view);
+        document.setDocumentPath(
+            dir.write(s("mp3player.xml"),
+                      "<musicplayer><station name=\"A\"><song><title>One</title></song><!-- c -->"
+                      "<extra/><song><composer>x</composer></song><song><title>Four</title></song>"
+                      "</station></musicplayer>"));
+        QCOMPARE(document.songTitles(0).value, lines({"One", "", "", "Four"}));
+        QCOMPARE(document.songFields(0, 3).value->title, s("Four"));
+    }
+
     void readersByPosition() {
         ScratchFolder dir;
         RecordingView view;

@@ -29,25 +29,25 @@ private Q_SLOTS:
         const auto songs = PlaylistKind::Songs;
         const bool T = true;
         const bool F = false;
-        QTest::newRow("no albums") << albums << 0 << QList<int>{} << T << Flags{T, F, F, F, F, F, F};
+        QTest::newRow("no albums")
+            << albums << 0 << QList<int>{} << T << Flags{T, F, F, F, F, F, F};
         QTest::newRow("one album selected")
             << albums << 1 << QList<int>{0} << T << Flags{T, T, T, F, F, T, F};
         QTest::newRow("middle album of three")
             << albums << 3 << QList<int>{1} << T << Flags{T, T, T, T, T, T, F};
-        QTest::newRow("first album") << albums << 3 << QList<int>{0} << T
-                                     << Flags{T, T, T, F, T, T, F};
-        QTest::newRow("last album") << albums << 3 << QList<int>{2} << T
-                                    << Flags{T, T, T, T, F, T, F};
+        QTest::newRow("first album")
+            << albums << 3 << QList<int>{0} << T << Flags{T, T, T, F, T, T, F};
+        QTest::newRow("last album")
+            << albums << 3 << QList<int>{2} << T << Flags{T, T, T, T, F, T, F};
         QTest::newRow("two albums selected")
             << albums << 4 << QList<int>{1, 2} << T << Flags{T, T, F, T, T, F, T};
         QTest::newRow("albums, none selected")
             << albums << 3 << QList<int>{} << T << Flags{T, T, T, F, F, F, F};
-        QTest::newRow("empty song list") << songs << 0 << QList<int>{} << T
-                                         << Flags{T, F, F, F, F, F, F};
+        QTest::newRow("empty song list")
+            << songs << 0 << QList<int>{} << T << Flags{T, F, F, F, F, F, F};
         QTest::newRow("empty song list switched off")
             << songs << 0 << QList<int>{} << F << Flags{F, F, F, F, F, F, F};
-        QTest::newRow("one song") << songs << 1 << QList<int>{0} << T
-                                  << Flags{T, T, T, F, F, T, F};
+        QTest::newRow("one song") << songs << 1 << QList<int>{0} << T << Flags{T, T, T, F, F, T, F};
         QTest::newRow("songs, none selected")
             << songs << 3 << QList<int>{} << T << Flags{T, F, F, F, F, F, F};
         QTest::newRow("all songs selected")

@@ -146,4 +146,3 @@ private:
         store->sync();
     }
 };
-

@@ -151,8 +151,8 @@ void TestPlaylistEditing::addAlbumWithDefaultSongs() {
     rig.window->settings().defs1 = rig.root.write(QStringLiteral("songs/one.mp3"), "1");
     rig.window->settings().defs2 = rig.root.write(QStringLiteral("songs/two.mp3"), "2");
     rig.action("miAlbumAdd")->trigger();
-    QCOMPARE(songsInFile(rig, 1), (QStringList{QStringLiteral("New Song1"),
-                                               QStringLiteral("New Song2")}));
+    QCOMPARE(songsInFile(rig, 1),
+             (QStringList{QStringLiteral("New Song1"), QStringLiteral("New Song2")}));
     QCOMPARE(rig.songFile(1, 0), QStringLiteral("radio/one.mp3"));
     QCOMPARE(rig.songFile(1, 1), QStringLiteral("radio/two.mp3"));
     QCOMPARE(selected(rig.list("ListSg")), QList<int>{1});
@@ -173,8 +173,8 @@ void TestPlaylistEditing::deleteAlbums() {
                                         "sure you want to delete all the selected item(s)?")});
     rig.dialogs.expectMessage(Answer::Yes);
     rig.action("miAlbumDelete")->trigger();
-    QCOMPARE(albumsInFile(rig), (QStringList{QStringLiteral("A0"), QStringLiteral("A2"),
-                                             QStringLiteral("A4")}));
+    QCOMPARE(albumsInFile(rig),
+             (QStringList{QStringLiteral("A0"), QStringLiteral("A2"), QStringLiteral("A4")}));
     QCOMPARE(rig.items("ListAl"), albumsInFile(rig));
     QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/s10.mp3"))));
     QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s00.mp3"))));
@@ -210,12 +210,12 @@ void TestPlaylistEditing::moveAlbums_data() {
     };
     QTest::newRow("up 1 and 3") << true << QList<int>{1, 3} << names({1, 0, 3, 2, 4})
                                 << QList<int>{0, 2};
-    QTest::newRow("up with the first") << true << QList<int>{0, 2} << names({0, 1, 2, 3, 4})
-                                       << QList<int>{0, 2};
+    QTest::newRow("up with the first")
+        << true << QList<int>{0, 2} << names({0, 1, 2, 3, 4}) << QList<int>{0, 2};
     QTest::newRow("down 0 and 2") << false << QList<int>{0, 2} << names({1, 0, 3, 2, 4})
                                   << QList<int>{1, 3};
-    QTest::newRow("down with the last") << false << QList<int>{4} << names({0, 1, 2, 3, 4})
-                                        << QList<int>{4};
+    QTest::newRow("down with the last")
+        << false << QList<int>{4} << names({0, 1, 2, 3, 4}) << QList<int>{4};
 }
 
 void TestPlaylistEditing::moveAlbums() {
@@ -226,8 +226,9 @@ void TestPlaylistEditing::moveAlbums() {
     ProjectRig rig;
     loadAlbums(rig, kFive);
     select(rig.list("ListAl"), rows);
-    rig.window->findChild<QToolButton*>(up ? QStringLiteral("albTntToolButton3")
-                                           : QStringLiteral("albTntToolButton4"))
+    rig.window
+        ->findChild<QToolButton*>(up ? QStringLiteral("albTntToolButton3")
+                                     : QStringLiteral("albTntToolButton4"))
         ->click();
     QCOMPARE(albumsInFile(rig), order);
     QCOMPARE(rig.items("ListAl"), order);
@@ -259,7 +260,7 @@ void TestPlaylistEditing::dragReordersAlbums() {
     // The mouse goes from line 2 to line 3, then to line 4.
     QVERIFY(albums->moveSelectedLines(1));
     QVERIFY(albums->moveSelectedLines(1));
-    QVERIFY(!albums->moveSelectedLines(1));  // would leave the list
+    QVERIFY(!albums->moveSelectedLines(1));                     // would leave the list
     QCOMPARE(albumsInFile(rig).first(), QStringLiteral("A0"));  // untouched while dragging
     albums->endLineDrag();
     const QStringList order = {QStringLiteral("A0"), QStringLiteral("A3"), QStringLiteral("A4"),
@@ -272,8 +273,8 @@ void TestPlaylistEditing::dragReordersAlbums() {
 
 void TestPlaylistEditing::songsDroppedOnAnotherAlbum() {
     ProjectRig rig;
-    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("a1"), QStringLiteral("a2"),
-                                            QStringLiteral("a3")}},
+    loadAlbums(rig, {{QStringLiteral("A"),
+                      {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}},
                      {QStringLiteral("B"), {}},
                      {QStringLiteral("C"), {QStringLiteral("c1")}}});
     auto* songs = qobject_cast<TPlaylistBox*>(rig.list("ListSg"));
@@ -285,8 +286,8 @@ void TestPlaylistEditing::songsDroppedOnAnotherAlbum() {
     QCOMPARE(albums->currentRow(), 0);
     Q_EMIT albums->linesDroppedOnRow(songs, 2);
     songs->endLineDrag();
-    QCOMPARE(songsInFile(rig, 2), (QStringList{QStringLiteral("c1"), QStringLiteral("a1"),
-                                               QStringLiteral("a3")}));
+    QCOMPARE(songsInFile(rig, 2),
+             (QStringList{QStringLiteral("c1"), QStringLiteral("a1"), QStringLiteral("a3")}));
     QCOMPARE(songsInFile(rig, 0), QStringList{QStringLiteral("a2")});
     QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("a2")});
     QCOMPARE(selected(albums), QList<int>{0});
@@ -310,16 +311,17 @@ void TestPlaylistEditing::addLocalSongs() {
 
 void TestPlaylistEditing::deleteSongs() {
     ProjectRig rig;
-    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("s0"), QStringLiteral("s1"),
-                                            QStringLiteral("s2"), QStringLiteral("s3"),
-                                            QStringLiteral("s4")}}});
+    loadAlbums(rig, {{QStringLiteral("A"),
+                      {QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2"),
+                       QStringLiteral("s3"), QStringLiteral("s4")}}});
     select(rig.list("ListSg"), {1, 3});
     rig.dialogs.expectMessage(Answer::Yes);
     rig.action("miSongDelete")->trigger();
     QCOMPARE(rig.dialogs.shownTexts(),
-             QStringList{QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?")});
-    QCOMPARE(songsInFile(rig, 0), (QStringList{QStringLiteral("s0"), QStringLiteral("s2"),
-                                               QStringLiteral("s4")}));
+             QStringList{
+                 QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?")});
+    QCOMPARE(songsInFile(rig, 0),
+             (QStringList{QStringLiteral("s0"), QStringLiteral("s2"), QStringLiteral("s4")}));
     QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/s1.mp3"))));
     // The song that followed the last deleted one is shown.
     QCOMPARE(selected(rig.list("ListSg")), QList<int>{2});
@@ -343,7 +345,8 @@ void TestPlaylistEditing::songCommandsFollowTheList() {
         QVERIFY2(!rig.action(name)->isEnabled(), name);
     }
     for (const char* name : {"songTntToolButton7", "songTntToolButton8"}) {
-        QVERIFY2(!rig.window->findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(!rig.window->findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled(),
+                 name);
     }
     QVERIFY(rig.action("miSongDelete")->isEnabled());
 
