@@ -5,6 +5,7 @@
 #include "document/DocumentNodes.h"
 #include "document/PlayerDocumentView.h"
 #include "document/PlayerEntries.h"
+#include "document/SkinLayout.h"
 
 using namespace DocumentNodes;
 
@@ -143,6 +144,12 @@ Result PlayerDocument::readPlayerSettingsInLoaded() {
         const DocumentResult<QString> value = configValueInLoaded(id, latin1(option.defaultText));
         if (!value.ok()) {
             return value.status;
+        }
+        // The volume is a number for the options dialog's track bar; anything else stops here.
+        if (int volume = 0; id == QLatin1String("volume")) {
+            if (Result converted = LayoutInteger(value.value, volume); !converted) {
+                return converted;
+            }
         }
         m_view.showOption(id, value.value);
     }

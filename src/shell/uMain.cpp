@@ -33,6 +33,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     connectProjectCommands();
     connectAlbumCommands();
     connectSongCommands();
+    connectOptionCommands();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         placeOnScreen(screen->geometry());

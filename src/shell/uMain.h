@@ -23,6 +23,7 @@ class PlayerDocument;
 class QProxyStyle;
 class SkinChooser;
 class TRecentItems;
+class TfrmPlayerOptions;
 class UserDialogs;
 
 namespace Ui {
@@ -120,6 +121,11 @@ public:
     void SelectAllSongs();
     void EditSong();
 
+    // Writes the six link-button boxes into the document, whatever the pending edit flag says.
+    void WriteButtonLinks();
+    // Opens the player options dialog on `page` and writes its values back on OK.
+    void openPlayerOptions(int page);
+
     // Shows album `album` (selected alone): its songs and its name.
     void ShowAlbum(int album);
     // Fills the song editor from song `song` of the focused album.
@@ -213,6 +219,13 @@ private:
     void applySongDrag();
     void dropSongsOnAlbum(int targetAlbum);
 
+    // Skin support, link buttons and player options, in uMainOptions.cpp.
+    void connectOptionCommands();
+    TfrmPlayerOptions* playerOptions();
+    bool entrySupported(const QString& kind, const QString& id);
+    void applySkinSupport();
+    void writeButtonDisplay(int number, bool shown);
+
     // Album and song commands, in uMainAlbums.cpp and uMainSongs.cpp.
     void connectAlbumCommands();
     void connectSongCommands();
@@ -259,6 +272,9 @@ private:
     // Ask the next added remote song to take default song 1 or 2 instead of "http://".
     bool m_defaultSongMarker1 = false;
     bool m_defaultSongMarker2 = false;
+    TfrmPlayerOptions* m_playerOptions = nullptr;
+    // The skin shows song pictures; without that the picture's Local and Remote do nothing.
+    bool m_songPictureSupported = true;
     SongMediaField m_songFile;
     SongMediaField m_songPicture;
     // The edit area's height chosen by the placement, kept until the user drags the splitter.

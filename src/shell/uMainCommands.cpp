@@ -58,8 +58,8 @@ void TfrmMain::SetCommandState(bool projectOpen) {
     ui->ToolButton4->setDown(false);
     ui->rbMp3Local->setEnabled(projectOpen);
     ui->rbMp3Remote->setEnabled(projectOpen);
-    // The picture field's own switch counts, not its page's: the page may be disabled right now.
-    if (!ui->TntEdit4->testAttribute(Qt::WA_ForceDisabled)) {
+    // The picture's switches follow the skin's support for song pictures.
+    if (m_songPictureSupported) {
         ui->rbPicLocal->setEnabled(projectOpen);
         ui->rbPicRemote->setEnabled(projectOpen);
     }

@@ -117,14 +117,6 @@ void TfrmMain::setSkinId(const QString& skinId) {
     m_skinId = skinId;
 }
 
-void TfrmMain::showOption(const QString&, const QString&) {
-    // The player options page reads the options when it is shown.
-}
-
-void TfrmMain::showCaption(const QString&, const QString&) {
-    // The labels are edited in the options dialog, which reads them when it opens.
-}
-
 void TfrmMain::showButton(int number, const QString& text, const QString& link, bool display) {
     const std::array<std::tuple<QLineEdit*, QLineEdit*, QCheckBox*>, 3> buttons{
         {{ui->bt1, ui->bu1, ui->cbB1}, {ui->bt2, ui->bu2, ui->cbB2}, {ui->bt3, ui->bu3, ui->cbB3}}};
@@ -145,18 +137,6 @@ void TfrmMain::showAlbumNames(const QStringList& names) {
 
 void TfrmMain::requestPreviewRefresh() {
     RequestPreviewRefresh();
-}
-
-void TfrmMain::applySkinType(const QString&) {
-    // The preview takes its size and scale mode from the root of the document just loaded.
-    SkinLayout layout;
-    Result status = ReadSkinLayout(m_document->documentPath(), layout);
-    if (status) {
-        status = m_preview->applySkinLayout(layout);
-    }
-    if (!status) {
-        m_dialogs.error(this, status.message());
-    }
 }
 
 void TfrmMain::replaceAlbumItem(int index, const QString& text) {

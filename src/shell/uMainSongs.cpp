@@ -95,13 +95,13 @@ void TfrmMain::ShowSong(int song) {
     }
     ui->panSongSettings->setEnabled(true);
     const bool wasPending = m_editPending;
-    if (fields.value) {
-        ui->TntEdit1->setText(fields.value->title);
-        ui->TntEdit2->setText(fields.value->composer);
-        ui->edPurchaseLink->setText(fields.value->songUrl);
-        ui->TntEdit3->setText(fields.value->file);
-        ui->TntEdit4->setText(fields.value->artistpic);
-    }
+    // A line without a song behind it shows empty fields, not the previous song's.
+    const SongFields shown = fields.value.value_or(SongFields{});
+    ui->TntEdit1->setText(shown.title);
+    ui->TntEdit2->setText(shown.composer);
+    ui->edPurchaseLink->setText(shown.songUrl);
+    ui->TntEdit3->setText(shown.file);
+    ui->TntEdit4->setText(shown.artistpic);
     // Each value is remembered for its own mode, so switching back and forth loses nothing.
     const auto remember = [](const QString& value, SongMediaField& field) {
         const bool remote = value.startsWith(kRemotePrefix);
@@ -123,6 +123,9 @@ void TfrmMain::setFileMode(bool local) {
 }
 
 void TfrmMain::setPictureMode(bool local) {
+    if (!m_songPictureSupported) {
+        return;
+    }
     applyMediaMode(local, ui->rbPicLocal, ui->rbPicRemote, ui->btnSongPic, ui->TntEdit4,
                    m_songPicture);
 }

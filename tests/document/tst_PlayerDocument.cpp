@@ -226,6 +226,19 @@ private Q_SLOTS:
         QCOMPARE(result.value, enabled);
     }
 
+    // The options dialog shows the volume on a track bar: a volume that is no number stops the
+    // load with the conversion message.
+    void volumeMustBeANumber() {
+        ScratchFolder dir;
+        RecordingView view;
+        PlayerDocument document(view);
+        const Result loaded = document.LoadPlayerDocument(
+            dir.write(s("mp3player.xml"),
+                      "<musicplayer><config id=\"volume\" value=\"loud\"/></musicplayer>"));
+        QVERIFY(!loaded);
+        QCOMPARE(loaded.message(), s("'loud' is not a valid integer value"));
+    }
+
     // Line n of the song list is element n of the album, the one the song commands act on.
     void songLinesFollowTheElements() {
         ScratchFolder dir;

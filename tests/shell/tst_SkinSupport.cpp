@@ -1,0 +1,201 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <functional>
+
+#include "ProjectRig.h"
+#include "TestMain.h"
+#include "player/uPlayerOptions.h"
+
+namespace {
+
+// Replaces everything between the root's start tag and its end tag with `entries`, then
+// loads the document as opening a project would.
+void loadEntries(ProjectRig& rig, const QByteArray& entries) {
+    const QString path = rig.window->documentPath();
+    QByteArray document = readAll(path);
+    const qsizetype from = document.indexOf('>', document.indexOf("<musicplayer")) + 1;
+    const qsizetype to = document.lastIndexOf("</musicplayer>");
+    document.replace(from, to - from, entries);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(document);
+    file.close();
+    QVERIFY(rig.window->document().LoadPlayerDocument(path));
+}
+
+template <typename T = QWidget>
+T* child(const ProjectRig& rig, const char* name) {
+    auto* found = rig.window->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        qWarning("no child %s", name);
+    }
+    return found;
+}
+
+// Runs `answer` on the options dialog once it is shown modally.
+void answerOptions(bool& answered, std::function<void(TfrmPlayerOptions*)> answer) {
+    QTimer::singleShot(20, [&answered, answer] {
+        auto* dialog = qobject_cast<TfrmPlayerOptions*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            answerOptions(answered, answer);
+            return;
+        }
+        answered = true;
+        answer(dialog);
+    });
+}
+
+QString configValue(ProjectRig& rig, const char* id) {
+    return rig.window->document().ReadConfigValue(QString::fromLatin1(id), QString()).value;
+}
+
+}  // namespace
+
+class TestSkinSupport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void controlsFollowTheSupportFlags();
+    void showThisButtonWritesAtOnce();
+    void writeButtonLinksWritesAllSix();
+    void optionsDialogOpensOnItsPage_data();
+    void optionsDialogOpensOnItsPage();
+    void optionsDialogWritesOnlyOnOk();
+};
+
+void TestSkinSupport::controlsFollowTheSupportFlags() {
+    ProjectRig rig;
+    rig.newProject(QStringLiteral("pod-aurora"));
+    QVERIFY(child<QGroupBox>(rig, "gbButton3")->isEnabled());
+    QVERIFY(child<QLineEdit>(rig, "edPurchaseLink")->isEnabled());
+
+    // Nothing declared supported: nothing offered. Button 3 follows only its own flag.
+    loadEntries(rig, "<config id=\"gui_title\"/><config id=\"show_song_url\" value=\"no\"/>"
+                     "<caption id=\"c_choose\"><![CDATA[Pick]]></caption>"
+                     "<button id=\"1\" text=\"a\" link=\"b\" display=\"no\"/>"
+                     "<button id=\"2\" text=\"a\" link=\"b\" display=\"no\" enable=\"YES\"/>"
+                     "<button id=\"3\" text=\"a\" link=\"b\" display=\"no\" enable=\"no\"/>"
+                     "<station name=\"A\"/>");
+    QVERIFY(!child<QGroupBox>(rig, "gbButton1")->isEnabled());
+    QVERIFY(child<QGroupBox>(rig, "gbButton2")->isEnabled());
+    QVERIFY(!child<QGroupBox>(rig, "gbButton3")->isEnabled());
+    for (const char* name : {"TntEdit1", "TntEdit2", "TntEdit4", "edPurchaseLink", "bbPaypalLink",
+                             "rbPicLocal", "rbPicRemote", "btnSongPic"}) {
+        QVERIFY2(!child(rig, name)->isEnabled(), name);
+    }
+    auto* options = rig.window->findChild<TfrmPlayerOptions*>();
+    QVERIFY(options != nullptr);
+    for (const char* name : {"rgPlayStart", "rgPlayMode", "rbDispNameYes", "edChCat", "edSongUrl"}) {
+        QWidget* control = options->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(control != nullptr && !control->isEnabled(), name);
+    }
+    // Choosing Local or Remote for a picture the skin cannot show does nothing.
+    auto* remote = child<QRadioButton>(rig, "rbPicRemote");
+    const bool wasChecked = remote->isChecked();
+    remote->click();
+    QCOMPARE(remote->isChecked(), wasChecked);
+}
+
+void TestSkinSupport::showThisButtonWritesAtOnce() {
+    ProjectRig rig;
+    rig.newProject(QStringLiteral("pod-aurora"));
+    const QByteArray before = readAll(rig.window->documentPath());
+    auto* shown = child<QCheckBox>(rig, "cbB2");
+    QVERIFY(!shown->isChecked());
+    shown->click();
+    QVERIFY(readAll(rig.window->documentPath()).contains(
+        "<button id=\"2\" text=\"Blog\" link=\"http://www.example.com/\" display=\"yes\""));
+    QVERIFY(rig.window->isModified());
+    shown->click();
+    QCOMPARE(readAll(rig.window->documentPath()), before);
+}
+
+void TestSkinSupport::writeButtonLinksWritesAllSix() {
+    ProjectRig rig;
+    rig.newProject(QStringLiteral("pod-aurora"));
+    // Typed without being committed.
+    child<QLineEdit>(rig, "bt1")->setText(QStringLiteral("Shop"));
+    child<QLineEdit>(rig, "bu3")->setText(QStringLiteral("https://example.org/contact"));
+    rig.window->WriteButtonLinks();
+    const QByteArray document = readAll(rig.window->documentPath());
+    QVERIFY(document.contains("<button id=\"1\" text=\"Shop\" link=\"http://www.example.com/\""));
+    QVERIFY(document.contains("<button id=\"3\" text=\"Contact\" link=\"https://example.org/contact\""));
+}
+
+void TestSkinSupport::optionsDialogOpensOnItsPage_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("Default Settings item") << QStringLiteral("mnDefaultSettings")
+                                           << QStringLiteral("tsDefaultSettings");
+    QTest::newRow("Display Options button") << QStringLiteral("btnDisplayOptions")
+                                            << QStringLiteral("tsPlayerOptions");
+    QTest::newRow("Text Labels button") << QStringLiteral("btnTextLabels")
+                                        << QStringLiteral("tsTextLabels");
+}
+
+void TestSkinSupport::optionsDialogOpensOnItsPage() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, page);
+    ProjectRig rig;
+    rig.newProject();
+    bool answered = false;
+    QString shownPage;
+    answerOptions(answered, [&shownPage](TfrmPlayerOptions* dialog) {
+        auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("pcPlayerOptions"));
+        shownPage = pages->currentWidget()->objectName();
+        dialog->reject();
+    });
+    if (auto* button = rig.window->findChild<QPushButton*>(trigger)) {
+        button->click();
+    } else {
+        rig.action(qPrintable(trigger))->trigger();
+    }
+    QVERIFY(answered);
+    QCOMPARE(shownPage, page);
+}
+
+void TestSkinSupport::optionsDialogWritesOnlyOnOk() {
+    ProjectRig rig;
+    rig.newProject();
+    const QByteArray before = readAll(rig.window->documentPath());
+    const auto chooseShuffle = [](TfrmPlayerOptions* dialog) {
+        const auto buttons = dialog->findChild<QWidget*>(QStringLiteral("rgPlayMode"))
+                                 ->findChildren<QRadioButton*>();
+        for (QRadioButton* button : buttons) {
+            if (button->text().startsWith(QStringLiteral("Shuffle"))) {
+                button->click();
+            }
+        }
+    };
+    bool answered = false;
+    answerOptions(answered, [&](TfrmPlayerOptions* dialog) {
+        chooseShuffle(dialog);
+        dialog->reject();
+    });
+    rig.window->openPlayerOptions(TfrmPlayerOptions::DefaultSettings);
+    QVERIFY(answered);
+    QCOMPARE(readAll(rig.window->documentPath()), before);
+    QVERIFY(!rig.window->isModified());
+
+    answered = false;
+    answerOptions(answered, [&](TfrmPlayerOptions* dialog) {
+        chooseShuffle(dialog);
+        dialog->accept();
+    });
+    rig.window->openPlayerOptions(TfrmPlayerOptions::DefaultSettings);
+    QVERIFY(answered);
+    QCOMPARE(configValue(rig, "play_mode"), QStringLiteral("shuffle"));
+    QCOMPARE(configValue(rig, "volume"), QStringLiteral("70"));
+    QVERIFY(rig.window->isModified());
+}
+
+BREL_TEST_MAIN(TestSkinSupport)
+#include "tst_SkinSupport.moc"
