@@ -29,8 +29,7 @@ const QString kButton = QStringLiteral("button");
 void colourByUse(QWidget* widget, bool usable) {
     QPalette palette = widget->palette();
     const QPalette standard = QApplication::palette(widget);
-    palette.setColor(QPalette::Base,
-                     usable ? QColor(Qt::white) : standard.color(QPalette::Button));
+    palette.setColor(QPalette::Base, usable ? QColor(Qt::white) : standard.color(QPalette::Button));
     widget->setPalette(palette);
 }
 
@@ -95,8 +94,8 @@ void TfrmMain::applySkinSupport() {
             entrySupported(kButton, QString::number(number)));
     }
     const bool purchase = entrySupported(kConfig, QStringLiteral("show_song_url"));
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui->edPurchaseLink, ui->lblPurchaseLink, ui->bbPaypalLink}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->edPurchaseLink, ui->lblPurchaseLink,
+                                                            ui->bbPaypalLink}) {
         control->setEnabled(purchase);
     }
     colourByUse(ui->edPurchaseLink, purchase);
@@ -123,9 +122,9 @@ void TfrmMain::applySkinSupport() {
 
 void TfrmMain::writeButtonDisplay(int number, bool shown) {
     m_editPending = true;
-    const DocumentResult<bool> written =
-        m_document->WriteDocumentValue(shown ? QStringLiteral("yes") : QStringLiteral("no"),
-                                       kButton, QString(), 0, number, QStringLiteral("display"), true);
+    const DocumentResult<bool> written = m_document->WriteDocumentValue(
+        shown ? QStringLiteral("yes") : QStringLiteral("no"), kButton, QString(), 0, number,
+        QStringLiteral("display"), true);
     if (!written.ok()) {
         m_dialogs.error(this, written.status.message());
     }
@@ -137,8 +136,8 @@ void TfrmMain::WriteButtonLinks() {
         {{ui->bt1, ui->bu1}, {ui->bt2, ui->bu2}, {ui->bt3, ui->bu3}}};
     for (int number = 1; number <= 3; ++number) {
         const auto& [text, link] = boxes[std::size_t(number - 1)];
-        for (const auto& [box, field] : {std::pair{text, QStringLiteral("text")},
-                                         std::pair{link, QStringLiteral("link")}}) {
+        for (const auto& [box, field] :
+             {std::pair{text, QStringLiteral("text")}, std::pair{link, QStringLiteral("link")}}) {
             const DocumentResult<bool> written = m_document->WriteDocumentValue(
                 box->text(), kButton, QString(), 0, number, field, true);
             if (!written.ok()) {

@@ -155,15 +155,6 @@ private Q_SLOTS:
         QVERIFY(rig.dialogs.shown().isEmpty());
     }
 
-    void pictureChoiceFollowsOnlyAnEnabledPictureField() {
-        Rig rig;
-        rig.find<QWidget>(QStringLiteral("TntEdit4"))->setEnabled(false);
-        rig.window->SetCommandState(true);
-        QVERIFY(rig.find<QWidget>(QStringLiteral("rbMp3Local"))->isEnabled());
-        QVERIFY(!rig.find<QWidget>(QStringLiteral("rbPicLocal"))->isEnabled());
-        QVERIFY(!rig.find<QWidget>(QStringLiteral("rbPicRemote"))->isEnabled());
-    }
-
     void hiddenAndConditionalItems() {
         Rig rig;
         QVERIFY(!rig.action(QStringLiteral("miImport"))->isVisible());
