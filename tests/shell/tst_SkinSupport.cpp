@@ -104,6 +104,12 @@ void TestSkinSupport::controlsFollowTheSupportFlags() {
     const bool wasChecked = remote->isChecked();
     remote->click();
     QCOMPARE(remote->isChecked(), wasChecked);
+    // Showing a song does not switch the picture on either.
+    rig.window->ShowAlbum(0);
+    rig.window->AddRemoteSong();
+    QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("New Song1")});
+    QVERIFY(!child(rig, "TntEdit4")->isEnabled());
+    QVERIFY(!child(rig, "btnSongPic")->isEnabled());
     // Switching the project commands on again leaves them to the skin.
     rig.window->SetCommandState(true);
     QVERIFY(!child(rig, "rbPicLocal")->isEnabled());
