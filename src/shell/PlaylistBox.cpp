@@ -11,21 +11,29 @@ namespace {
 const QString kLinesFormat = QStringLiteral("application/x-brelplayer-lines");
 constexpr int kRowBeforeDrag = Qt::UserRole + 1;
 
-QList<int> selectedRows(const QListWidget* list) {
-    QList<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems()) {
-        rows.append(list->row(item));
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 }  // namespace
 
 TPlaylistBox::TPlaylistBox(QWidget* parent) : QListWidget(parent) {
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
+}
+
+QList<int> TPlaylistBox::selectedRows() const {
+    QList<int> rows;
+    for (const QListWidgetItem* line : selectedItems()) {
+        rows.append(row(line));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QStringList TPlaylistBox::lineTexts() const {
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) {
+        texts << item(i)->text();
+    }
+    return texts;
 }
 
 QStringList TPlaylistBox::mimeTypes() const {
@@ -123,7 +131,7 @@ void TPlaylistBox::dropEvent(QDropEvent* event) {
 }
 
 bool TPlaylistBox::moveSelectedLines(int offset) {
-    const QList<int> rows = selectedRows(this);
+    const QList<int> rows = selectedRows();
     if (offset == 0 || rows.isEmpty() || rows.first() + offset < 0 ||
         rows.last() + offset >= count()) {
         return false;

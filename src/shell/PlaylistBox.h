@@ -11,6 +11,10 @@ class TPlaylistBox : public QListWidget {
 public:
     explicit TPlaylistBox(QWidget* parent = nullptr);
 
+    // The rows of the selected lines, ascending, and the texts of all lines.
+    QList<int> selectedRows() const;
+    QStringList lineTexts() const;
+
     // The rows the lines had when the last drag started, in their current order: the order to
     // give the document.
     QList<int> rowsBeforeDrag() const;

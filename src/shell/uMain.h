@@ -15,6 +15,7 @@ class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 enum class MediaFolder;
 enum class MoveDirection;
 class QMenu;
@@ -169,6 +170,9 @@ private:
     void setUpToolIcons();
     void setUpListMenus();
     void connectHelpCommands();
+    // One command from the menu bar, its twin in a list's pop-up menu and its tool button.
+    void connectCommand(QAction* item, QMenu* popUp, const char* popUpItem, QToolButton* button,
+                        const std::function<void()>& command);
     void setUpPreview();
     void enterNoProjectState();
     void showPageSongs();

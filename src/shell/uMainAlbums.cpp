@@ -12,54 +12,21 @@
 #include "document/PlayerDocument.h"
 #include "platform/UserDialogs.h"
 #include "playlist/AlbumEditing.h"
+#include "shell/PlaylistBox.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
-namespace {
-
-QList<int> selectedRows(const QListWidget* list) {
-    QList<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems()) {
-        rows.append(list->row(item));
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-QStringList lineTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i) {
-        texts << list->item(i)->text();
-    }
-    return texts;
-}
-
-}  // namespace
-
 void TfrmMain::connectAlbumCommands() {
-    connect(ui->miAlbumAdd, &QAction::triggered, this, &TfrmMain::AddAlbum);
-    connect(ui->miAlbumEdit, &QAction::triggered, this, &TfrmMain::EditAlbum);
-    connect(ui->miAlbumDelete, &QAction::triggered, this, &TfrmMain::DeleteAlbums);
-    connect(ui->miAlbumUp, &QAction::triggered, this, [this] { MoveAlbums(MoveDirection::Up); });
-    connect(ui->miAlbumDown, &QAction::triggered, this,
-            [this] { MoveAlbums(MoveDirection::Down); });
-    connect(ui->miAlbumSelectAll, &QAction::triggered, this, &TfrmMain::SelectAllAlbums);
-    const auto popUp = [this](const char* name, auto slot) {
-        connect(pmAl->findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
-                slot);
-    };
-    popUp("pmiAlAdd", [this] { AddAlbum(); });
-    popUp("pmiAlEdit", [this] { EditAlbum(); });
-    popUp("pmiAlDelete", [this] { DeleteAlbums(); });
-    popUp("pmiAlUp", [this] { MoveAlbums(MoveDirection::Up); });
-    popUp("pmiAlDown", [this] { MoveAlbums(MoveDirection::Down); });
-    popUp("pmiAlSelectAll", [this] { SelectAllAlbums(); });
-    for (const auto& [button, command] : {std::pair{ui->albTntToolButton1, ui->miAlbumAdd},
-                                          std::pair{ui->albTntToolButton2, ui->miAlbumDelete},
-                                          std::pair{ui->albTntToolButton3, ui->miAlbumUp},
-                                          std::pair{ui->albTntToolButton4, ui->miAlbumDown}}) {
-        connect(button, &QToolButton::clicked, command, &QAction::trigger);
-    }
+    connectCommand(ui->miAlbumAdd, pmAl, "pmiAlAdd", ui->albTntToolButton1, [this] { AddAlbum(); });
+    connectCommand(ui->miAlbumEdit, pmAl, "pmiAlEdit", nullptr, [this] { EditAlbum(); });
+    connectCommand(ui->miAlbumDelete, pmAl, "pmiAlDelete", ui->albTntToolButton2,
+                   [this] { DeleteAlbums(); });
+    connectCommand(ui->miAlbumUp, pmAl, "pmiAlUp", ui->albTntToolButton3,
+                   [this] { MoveAlbums(MoveDirection::Up); });
+    connectCommand(ui->miAlbumDown, pmAl, "pmiAlDown", ui->albTntToolButton4,
+                   [this] { MoveAlbums(MoveDirection::Down); });
+    connectCommand(ui->miAlbumSelectAll, pmAl, "pmiAlSelectAll", nullptr,
+                   [this] { SelectAllAlbums(); });
 }
 
 bool TfrmMain::reloadDocumentViews() {
@@ -71,7 +38,7 @@ bool TfrmMain::reloadDocumentViews() {
 }
 
 void TfrmMain::AddAlbum() {
-    const QString name = NextNewAlbumName(lineTexts(ui->ListAl));
+    const QString name = NextNewAlbumName(ui->ListAl->lineTexts());
     if (const Result added = AppendAlbum(*m_document, name); !added) {
         m_dialogs.error(this, added.message());
         return;
@@ -110,7 +77,7 @@ void TfrmMain::DeleteAlbums() {
     if (ui->ListAl->count() == 0) {
         return;
     }
-    const QList<int> rows = selectedRows(ui->ListAl);
+    const QList<int> rows = ui->ListAl->selectedRows();
     const DocumentResult<bool> holdsSongs = AnyAlbumHasChildren(*m_document, rows);
     if (!holdsSongs.ok()) {
         m_dialogs.error(this, holdsSongs.status.message());
@@ -159,7 +126,7 @@ void TfrmMain::MoveAlbums(MoveDirection direction) {
     if (ui->ListAl->count() < 2) {
         return;
     }
-    const QList<int> before = selectedRows(ui->ListAl);
+    const QList<int> before = ui->ListAl->selectedRows();
     const DocumentResult<QList<int>> moved = ::MoveAlbums(*m_document, before, direction);
     if (!moved.ok()) {
         m_dialogs.error(this, moved.status.message());

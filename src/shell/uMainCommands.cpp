@@ -116,6 +116,18 @@ void TfrmMain::setUpSplitters() {
     connect(ui->splHorz, &QSplitter::splitterMoved, this, [this] { m_editHeight = 0; });
 }
 
+void TfrmMain::connectCommand(QAction* item, QMenu* popUp, const char* popUpItem,
+                              QToolButton* button, const std::function<void()>& command) {
+    connect(item, &QAction::triggered, this, command);
+    // The pop-up items stay enabled; each command checks its own preconditions.
+    if (auto* twin = popUp->findChild<QAction*>(QString::fromLatin1(popUpItem))) {
+        connect(twin, &QAction::triggered, this, command);
+    }
+    if (button != nullptr) {
+        connect(button, &QToolButton::clicked, item, &QAction::trigger);
+    }
+}
+
 void TfrmMain::connectHelpCommands() {
     const auto opens = [this](QAction* item, const QString& address) {
         connect(item, &QAction::triggered, this, [address] { OpenUrl(address); });

@@ -35,15 +35,6 @@ void setNormalBase(QWidget* widget) {
     setBase(widget, QApplication::palette(widget).color(QPalette::Base));
 }
 
-QList<int> selectedRows(const QListWidget* list) {
-    QList<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems()) {
-        rows.append(list->row(item));
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 }  // namespace
 
 void TfrmMain::setUpLists() {
@@ -103,7 +94,7 @@ void TfrmMain::selectOnlyAlbum(int album) {
 
 void TfrmMain::ShowAlbum(int album) {
     setAlbumDimming(false);
-    if (selectedRows(ui->ListAl) != QList<int>{album}) {
+    if (ui->ListAl->selectedRows() != QList<int>{album}) {
         selectOnlyAlbum(album);
     }
     if (ui->ListAl->selectedItems().size() == 1) {
@@ -134,7 +125,7 @@ void TfrmMain::ShowAlbum(int album) {
 }
 
 void TfrmMain::albumSelectionChanged() {
-    const QList<int> rows = selectedRows(ui->ListAl);
+    const QList<int> rows = ui->ListAl->selectedRows();
     if (rows.size() == 1) {
         ShowAlbum(rows.first());
         return;
@@ -143,7 +134,7 @@ void TfrmMain::albumSelectionChanged() {
 }
 
 void TfrmMain::songSelectionChanged() {
-    const QList<int> rows = selectedRows(ui->ListSg);
+    const QList<int> rows = ui->ListSg->selectedRows();
     if (!rows.isEmpty()) {
         setAlbumDimming(true);
     }
@@ -154,7 +145,7 @@ void TfrmMain::songSelectionChanged() {
 }
 
 void TfrmMain::updateAlbumCommands() {
-    const QList<int> rows = selectedRows(ui->ListAl);
+    const QList<int> rows = ui->ListAl->selectedRows();
     const ListCommandState state =
         ListCommandEnabling(PlaylistKind::Albums, ui->ListAl->count(), rows);
     ui->miAlbumAdd->setEnabled(state.add);
@@ -185,7 +176,7 @@ void TfrmMain::updateAlbumCommands() {
 }
 
 void TfrmMain::updateSongCommands() {
-    const QList<int> rows = selectedRows(ui->ListSg);
+    const QList<int> rows = ui->ListSg->selectedRows();
     const ListCommandState state = ListCommandEnabling(PlaylistKind::Songs, ui->ListSg->count(),
                                                        rows, ui->ListSg->isEnabled());
     for (QAction* add : {ui->miSongAddLocal, ui->miSongAddRemote, ui->miImport}) {
@@ -259,7 +250,7 @@ void TfrmMain::applySongDrag() {
 
 void TfrmMain::dropSongsOnAlbum(int targetAlbum) {
     const int sourceAlbum = ui->ListAl->currentRow();
-    const QList<int> songs = selectedRows(ui->ListSg);
+    const QList<int> songs = ui->ListSg->selectedRows();
     const DocumentResult<int> moved =
         MoveSongsToAlbum(*m_document, sourceAlbum, songs, targetAlbum);
     if (!moved.ok()) {

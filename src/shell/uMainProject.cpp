@@ -48,11 +48,6 @@ void TfrmMain::connectProjectCommands() {
     auto* pmRec = new QMenu(this);
     pmRec->setObjectName(QStringLiteral("pmRec"));
     ui->ToolButton2->setMenu(pmRec);
-    for (QAction* addRemote :
-         {ui->miSongAddRemote, findChild<QAction*>(QStringLiteral("pmiSgAddRemote"))}) {
-        connect(addRemote, &QAction::triggered, this, &TfrmMain::AddRemoteSong);
-    }
-    connect(ui->songTntToolButton5, &QToolButton::clicked, ui->miSongAddRemote, &QAction::trigger);
     m_recent = new TRecentItems(this);
     m_recent->SetMaxCount(kRecentMaxCount);
     // A click names its entry by position, so two entries with the same caption stay apart.

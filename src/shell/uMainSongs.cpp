@@ -16,6 +16,7 @@
 #include "platform/UserDialogs.h"
 #include "playlist/SongAdding.h"
 #include "playlist/SongEditing.h"
+#include "shell/PlaylistBox.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -27,41 +28,23 @@ const QString kPictureFilter = QStringLiteral(
     "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
 const QString kRemotePrefix = QStringLiteral("http://");
 
-QList<int> selectedRows(const QListWidget* list) {
-    QList<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems()) {
-        rows.append(list->row(item));
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 }  // namespace
 
 void TfrmMain::connectSongCommands() {
-    connect(ui->miSongAddLocal, &QAction::triggered, this, &TfrmMain::AddLocalSongs);
+    connectCommand(ui->miSongAddLocal, pmSg, "pmiSgAddLocal", ui->songTntToolButton9,
+                   [this] { AddLocalSongs(); });
+    connectCommand(ui->miSongAddRemote, pmSg, "pmiSgAddRemote", ui->songTntToolButton5,
+                   [this] { AddRemoteSong(); });
     connect(ui->miImport, &QAction::triggered, this, &TfrmMain::AddLocalSongs);
-    connect(ui->miSongDelete, &QAction::triggered, this, &TfrmMain::DeleteSongs);
-    connect(ui->miSongUp, &QAction::triggered, this, [this] { MoveSongs(MoveDirection::Up); });
-    connect(ui->miSongDown, &QAction::triggered, this, [this] { MoveSongs(MoveDirection::Down); });
-    connect(ui->miSongSelectAll, &QAction::triggered, this, &TfrmMain::SelectAllSongs);
-    connect(ui->miSongEdit, &QAction::triggered, this, &TfrmMain::EditSong);
-    const auto popUp = [this](const char* name, auto slot) {
-        connect(pmSg->findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
-                slot);
-    };
-    popUp("pmiSgAddLocal", [this] { AddLocalSongs(); });
-    popUp("pmiSgDelete", [this] { DeleteSongs(); });
-    popUp("pmiSgUp", [this] { MoveSongs(MoveDirection::Up); });
-    popUp("pmiSgDown", [this] { MoveSongs(MoveDirection::Down); });
-    popUp("pmiSgSelectAll", [this] { SelectAllSongs(); });
-    popUp("pmiSgEdit", [this] { EditSong(); });
-    for (const auto& [button, command] : {std::pair{ui->songTntToolButton9, ui->miSongAddLocal},
-                                          std::pair{ui->songTntToolButton6, ui->miSongDelete},
-                                          std::pair{ui->songTntToolButton7, ui->miSongUp},
-                                          std::pair{ui->songTntToolButton8, ui->miSongDown}}) {
-        connect(button, &QToolButton::clicked, command, &QAction::trigger);
-    }
+    connectCommand(ui->miSongDelete, pmSg, "pmiSgDelete", ui->songTntToolButton6,
+                   [this] { DeleteSongs(); });
+    connectCommand(ui->miSongUp, pmSg, "pmiSgUp", ui->songTntToolButton7,
+                   [this] { MoveSongs(MoveDirection::Up); });
+    connectCommand(ui->miSongDown, pmSg, "pmiSgDown", ui->songTntToolButton8,
+                   [this] { MoveSongs(MoveDirection::Down); });
+    connectCommand(ui->miSongSelectAll, pmSg, "pmiSgSelectAll", nullptr,
+                   [this] { SelectAllSongs(); });
+    connectCommand(ui->miSongEdit, pmSg, "pmiSgEdit", nullptr, [this] { EditSong(); });
     connect(ui->rbMp3Local, &QRadioButton::clicked, this, [this] { setFileMode(true); });
     connect(ui->rbMp3Remote, &QRadioButton::clicked, this, [this] { setFileMode(false); });
     connect(ui->rbPicLocal, &QRadioButton::clicked, this, [this] { setPictureMode(true); });
@@ -207,7 +190,7 @@ void TfrmMain::DeleteSongs() {
     if (ui->ListSg->count() == 0) {
         return;
     }
-    const QList<int> rows = selectedRows(ui->ListSg);
+    const QList<int> rows = ui->ListSg->selectedRows();
     if (rows.size() >= 2 &&
         m_dialogs.message(
             this, UserDialogs::Kind::Confirmation,
@@ -239,12 +222,12 @@ void TfrmMain::MoveSongs(MoveDirection direction) {
     }
     const int album = ui->ListAl->currentRow();
     const DocumentResult<QList<int>> moved =
-        ::MoveSongs(*m_document, album, selectedRows(ui->ListSg), direction);
+        ::MoveSongs(*m_document, album, ui->ListSg->selectedRows(), direction);
     if (!moved.ok()) {
         m_dialogs.error(this, moved.status.message());
         return;
     }
-    if (moved.value == selectedRows(ui->ListSg)) {
+    if (moved.value == ui->ListSg->selectedRows()) {
         return;  // the first (or last) song is among them: nothing moved
     }
     const int focused = ui->ListSg->currentRow();
