@@ -34,6 +34,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     connectAlbumCommands();
     connectSongCommands();
     connectOptionCommands();
+    connectSkinCommands();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         placeOnScreen(screen->geometry());

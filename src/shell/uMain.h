@@ -122,6 +122,11 @@ public:
     void SelectAllSongs();
     void EditSong();
 
+    // The skin commands.
+    void ChangeSkin();
+    void InstallPlayerDesign();
+    void UpdatePlayerInProject();
+
     // Writes the six link-button boxes into the document, whatever the pending edit flag says.
     void WriteButtonLinks();
     // Opens the player options dialog on `page` and writes its values back on OK.
@@ -229,6 +234,10 @@ private:
     bool entrySupported(const QString& kind, const QString& id);
     void applySkinSupport();
     void writeButtonDisplay(int number, bool shown);
+
+    // Skin commands, in uMainSkins.cpp.
+    void connectSkinCommands();
+    SkinChooser& skinChooser();
 
     // Album and song commands, in uMainAlbums.cpp and uMainSongs.cpp.
     void connectAlbumCommands();

@@ -95,16 +95,7 @@ void TfrmMain::NewProject() {
     if (!ConfirmSaveChanges()) {
         return;
     }
-    SkinChooser* chooser = m_skinChooser;
-    if (chooser == nullptr) {
-        chooser = findChild<TfrmSelectPD*>();
-    }
-    std::unique_ptr<TfrmSelectPD> ownGallery;
-    if (chooser == nullptr) {
-        ownGallery = std::make_unique<TfrmSelectPD>(this);
-        chooser = ownGallery.get();
-    }
-    const SkinChoice choice = chooser->chooseSkin(m_folders.ExeDir, m_skinId);
+    const SkinChoice choice = skinChooser().chooseSkin(m_folders.ExeDir, m_skinId);
     if (!choice.descriptorPath.isEmpty()) {
         ClearFolder(m_folders.WorkDir);
         closeFromStep3();

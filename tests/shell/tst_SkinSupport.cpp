@@ -13,6 +13,7 @@
 
 #include "ProjectRig.h"
 #include "TestMain.h"
+#include "ZipTestSupport.h"
 #include "player/uPlayerOptions.h"
 
 namespace {
@@ -69,6 +70,9 @@ private Q_SLOTS:
     void optionsDialogOpensOnItsPage_data();
     void optionsDialogOpensOnItsPage();
     void optionsDialogWritesOnlyOnOk();
+    void changeSkinKeepsTheProjectsValues();
+    void updatePlayerInProject();
+    void installPlayerDesign();
 };
 
 void TestSkinSupport::controlsFollowTheSupportFlags() {
@@ -212,6 +216,87 @@ void TestSkinSupport::optionsDialogWritesOnlyOnOk() {
     QCOMPARE(configValue(rig, "play_mode"), QStringLiteral("shuffle"));
     QCOMPARE(configValue(rig, "volume"), QStringLiteral("70"));
     QVERIFY(rig.window->isModified());
+}
+
+void TestSkinSupport::changeSkinKeepsTheProjectsValues() {
+    ProjectRig rig;
+    rig.newProject(QStringLiteral("pod-aurora"));
+    child<QLineEdit>(rig, "bt1")->setText(QStringLiteral("Shop"));
+    rig.window->WriteButtonLinks();
+    rig.skins.expectCancel();
+    const QByteArray before = readAll(rig.window->documentPath());
+    rig.window->ChangeSkin();
+    QCOMPARE(readAll(rig.window->documentPath()), before);
+    QVERIFY(child<QGroupBox>(rig, "gbButton1")->isEnabled());
+
+    rig.skins.expectSkin(QStringLiteral("mini-pebble"));
+    rig.window->ChangeSkin();
+    QCOMPARE(rig.skins.askedWithSkinIds.last(), QStringLiteral("pod-aurora"));
+    const QByteArray document = readAll(rig.window->documentPath());
+    QVERIFY(document.contains("id=\"mini-pebble\" width=\"320\" height=\"132\""));
+    QVERIFY(document.contains("<button id=\"1\" text=\"Shop\""));
+    QVERIFY(!child<QGroupBox>(rig, "gbButton1")->isEnabled());
+    QCOMPARE(readAll(rig.work(QStringLiteral("mp3player.swf"))),
+             readAll(rig.exeDir + QStringLiteral("Skins/mini-pebble/mp3player.swf")));
+    QCOMPARE(child(rig, "SwfPlayer")->size(), QSize(320, 132));
+    QVERIFY(rig.window->isModified());
+    // The next choice starts at the project's new skin.
+    rig.skins.expectCancel();
+    rig.window->ChangeSkin();
+    QCOMPARE(rig.skins.askedWithSkinIds.last(), QStringLiteral("mini-pebble"));
+}
+
+void TestSkinSupport::updatePlayerInProject() {
+    ProjectRig rig;
+    rig.newProject();
+    const QString movie = rig.work(QStringLiteral("mp3player.swf"));
+    QFile::remove(movie);
+    rig.root.write(QStringLiteral("old.swf"), "older movie");
+    QFile::copy(rig.root.path() + QStringLiteral("old.swf"), movie);
+    rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+    rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+    rig.action("miUpdatePlayer")->trigger();
+    QCOMPARE(rig.dialogs.shownTexts(),
+             (QStringList{QStringLiteral("Player file in your project will be replaced with the "
+                                         "one come with software installation.\nAre you sure?"),
+                          QStringLiteral("Update Complete!")}));
+    QCOMPARE(readAll(movie),
+             readAll(rig.exeDir + QStringLiteral("Skins/mini-pebble/mp3player.swf")));
+    QVERIFY(!rig.window->isModified());
+
+    // A skin the installation no longer has copies nothing.
+    QVERIFY(QDir(rig.exeDir + QStringLiteral("Skins/mini-pebble")).removeRecursively());
+    QFile::remove(movie);
+    QFile::copy(rig.root.path() + QStringLiteral("old.swf"), movie);
+    rig.dialogs.clearShown();
+    rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+    rig.action("miUpdatePlayer")->trigger();
+    QCOMPARE(rig.dialogs.shownTexts(),
+             QStringList{QStringLiteral(
+                 "Player mini-pebble is not installed with your Brellin Durud Ridad Player")});
+    QCOMPARE(readAll(movie), QByteArray("older movie"));
+}
+
+void TestSkinSupport::installPlayerDesign() {
+    ProjectRig rig;
+    const QString package = rig.root.path() + QStringLiteral("skins.zip");
+    QVERIFY(ZipTestSupport::writeArchive(package, {{"fresh/mp3player.xml", "<musicplayer/>"}}));
+    rig.dialogs.expectFile(package);
+    rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+    rig.action("miIPD")->trigger();
+    QCOMPARE(rig.dialogs.fileDialogFilters().last(), QStringLiteral("Zip Files (*.zip)|*.zip"));
+    QCOMPARE(rig.dialogs.fileDialogFolders().last(), rig.exeDir);
+    QCOMPARE(rig.dialogs.shownTexts(), QStringList{QStringLiteral("Installation complete")});
+    QVERIFY(QFileInfo::exists(rig.exeDir + QStringLiteral("Skins/fresh/mp3player.xml")));
+
+    rig.dialogs.clearShown();
+    rig.root.write(QStringLiteral("broken.zip"), "no archive");
+    rig.dialogs.expectFile(rig.root.path() + QStringLiteral("broken.zip"));
+    rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+    rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+    rig.action("miIPD")->trigger();
+    QCOMPARE(rig.dialogs.shownTexts(), (QStringList{QStringLiteral("Incorrect project file"),
+                                                    QStringLiteral("Incorrect package file")}));
 }
 
 BREL_TEST_MAIN(TestSkinSupport)
