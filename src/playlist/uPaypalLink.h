@@ -1,11 +1,33 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-// The PayPal link dialog. Created once at start-up, parented to the main window, shown modally when
-// needed; its content comes with the feature it belongs to.
+#include <memory>
+
+namespace Ui {
+class TfrmPaypalLink;
+}
+
+// Builds a PayPal single-item payment link for a song's purchase link. Created once at start-up;
+// the four fields keep what was typed last time, only the link is cleared at each showing.
 class TfrmPaypalLink : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmPaypalLink(QWidget* parent = nullptr);
+    ~TfrmPaypalLink() override;
+
+    // Shows the dialog modally; true when it was closed with OK, and `link()` then holds the link.
+    bool execForLink();
+    // The link made by the last OK of this showing; empty after Cancel or before OK.
+    const QString& link() const { return m_link; }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TfrmPaypalLink> ui;
+    QString m_link;
 };
