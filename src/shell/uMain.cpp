@@ -35,6 +35,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     connectSongCommands();
     connectOptionCommands();
     connectSkinCommands();
+    connectDialogCommands();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         placeOnScreen(screen->geometry());

@@ -235,6 +235,11 @@ private:
     void applySkinSupport();
     void writeButtonDisplay(int number, bool shown);
 
+    // Single-value dialogs, in uMainDialogs.cpp.
+    void connectDialogCommands();
+    void openDefaultSettings();
+    void choosePurchaseLink();
+
     // Skin commands, in uMainSkins.cpp.
     void connectSkinCommands();
     SkinChooser& skinChooser();
