@@ -11,7 +11,8 @@ constexpr QDir::Filters kEveryEntry =
     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
 bool isSameOrInside(const QString& inner, const QString& outer) {
-    return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+    return inner == outer || inner.startsWith(prefix);
 }
 
 // The path with links resolved even when its last parts do not exist yet: the nearest existing
@@ -54,10 +55,15 @@ void copyTree(const QString& source, const QString& destination) {
 
 }  // namespace
 
+bool LiesWithinFolder(const QString& path, const QString& folder) {
+    // Resolved paths see through links, so a path reached by a link is caught too.
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return !canonicalFolder.isEmpty() && isSameOrInside(resolvedPath(path), canonicalFolder);
+}
+
 bool CopyFolderTree(const QString& source, const QString& destination) {
-    // Resolved paths see through links, so a destination reached by a link is caught too.
     const QString canonicalSource = QFileInfo(source).canonicalFilePath();
-    if (canonicalSource.isEmpty() || isSameOrInside(resolvedPath(destination), canonicalSource)) {
+    if (canonicalSource.isEmpty() || LiesWithinFolder(destination, canonicalSource)) {
         return false;
     }
     copyTree(canonicalSource, QDir::cleanPath(destination));

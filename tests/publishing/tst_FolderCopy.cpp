@@ -77,6 +77,33 @@ private Q_SLOTS:
         QCOMPARE(filesBelow(dir.path() + QStringLiteral("src")),
                  QStringList{QStringLiteral("a.txt")});
     }
+
+    void liesWithinFolder_data() {
+        QTest::addColumn<QString>("path");  // relative to the scratch folder unless absolute
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("itself") << QStringLiteral("src/") << QStringLiteral("src") << true;
+        QTest::newRow("below, not yet made")
+            << QStringLiteral("src/a/b") << QStringLiteral("src/") << true;
+        QTest::newRow("sibling sharing a prefix")
+            << QStringLiteral("srcx") << QStringLiteral("src") << false;
+        QTest::newRow("parent") << QString() << QStringLiteral("src") << false;
+        QTest::newRow("anything within the root")
+            << QStringLiteral("src") << QStringLiteral("/") << true;
+        QTest::newRow("missing folder")
+            << QStringLiteral("none/a") << QStringLiteral("none") << false;
+    }
+    void liesWithinFolder() {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QFETCH(bool, within);
+        ScratchFolder dir;
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("src")));
+        const auto full = [&dir](const QString& p) {
+            return QDir::isAbsolutePath(p) ? p : dir.path() + p;
+        };
+        QCOMPARE(LiesWithinFolder(full(path), full(folder)), within);
+    }
 };
 
 BREL_TEST_GUILESS_MAIN(TestFolderCopy)
