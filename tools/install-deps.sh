@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-utils zip unzip
     fonts-dejavu-core
     chromium nodejs
+    python3-pyftpdlib
 )
 
 missing=()

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "platform/FtpListing.h"
+#include "platform/Result.h"
+
+// Where and how to reach an FTP server, as the FTP settings hold it.
+struct FtpSettings {
+    QString host;  // name or address, without scheme
+    QString login;
+    QString password;
+    QString portText = QStringLiteral("21");
+    QString transferMode = QStringLiteral("active");
+
+    // The port text read as a decimal integer; 21 when it is not a port number (1 to 65535).
+    int port() const;
+    // Only the exact text "passive" asks for passive data connections; anything else is active.
+    bool passive() const { return transferMode == QLatin1String("passive"); }
+};
+
+// How long the client waits before it gives up, so that a dead or silent server never hangs the
+// program.
+struct FtpTimeouts {
+    int connectSeconds = 15;  // opening the connection; the server connecting back in active mode
+    int stallSeconds = 30;    // no reply, or no data moving, for this long ends the operation
+};
+
+// A small synchronous FTP client on libcurl. One object is one control connection, kept open
+// between calls and opened again when the server has dropped it. An object may be handed from
+// one thread to another but must be used by one thread at a time.
+//
+// Server paths: a path beginning with "/" is absolute on the server; any other path is taken
+// from the folder the server put the login in (entryFolder()). Names may hold blanks and any
+// Unicode character; they are sent as UTF-8.
+class FtpClient {
+public:
+    // Called while a file is sent with the bytes sent so far and the file's size; called again
+    // even when nothing moves. Returning false cancels the upload.
+    using Progress = std::function<bool(qint64 sent, qint64 total)>;
+
+    explicit FtpClient(const FtpSettings& settings, const FtpTimeouts& timeouts = {});
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    // Connects and logs in.
+    Result connect();
+    // The server's current folder right after the login (its answer to PWD); empty before the
+    // first successful connect.
+    const QString& entryFolder() const { return m_entryFolder; }
+
+    // Entries of a folder with their kind: from a machine listing (MLSD) where the server has
+    // one, otherwise from its Unix-style detailed listing.
+    Result listFolder(const QString& folder, QList<FtpEntry>& entries);
+    // The detailed listing (LIST) of a folder, one line per entry, as the server sent it.
+    Result listLines(const QString& folder, QStringList& lines);
+    // The names in a folder (NLST).
+    Result listNames(const QString& folder, QStringList& names);
+
+    // Creates one folder (MKD); its parent must exist.
+    Result makeFolder(const QString& path);
+
+    // Sends a local file in binary mode to `remotePath`, replacing a file of that name. The
+    // folder must exist.
+    Result uploadFile(const QString& localPath, const QString& remotePath,
+                      const Progress& progress = {});
+
+    // Says goodbye to the server and closes the connection; the next call connects again.
+    void disconnect();
+
+    // Logs in and lists the login folder, which proves the login and the data connections of the
+    // chosen transfer mode. On success `entryFolder`, when given, receives the login folder.
+    static Result testConnection(const FtpSettings& settings, QString* entryFolder = nullptr,
+                                 const FtpTimeouts& timeouts = {});
+
+private:
+    class Session;
+    enum class Listing { Machine, Details, Names };
+
+    Result ensureConnected();
+    Result list(const QString& folder, Listing kind, QByteArray& data);
+    Result absolutePath(const QString& path, QString& absolute) const;
+
+    FtpSettings m_settings;
+    FtpTimeouts m_timeouts;
+    QByteArray m_baseUrl;  // "ftp://host:port", set by connect()
+    QString m_entryFolder;
+    bool m_serverLacksMlsd = false;
+    std::unique_ptr<Session> m_session;
+};

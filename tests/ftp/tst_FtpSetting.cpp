@@ -1,0 +1,242 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "LocalFtpServer.h"
+#include "ScriptedDialogs.h"
+#include "TestMain.h"
+#include "app/AppSettings.h"
+#include "ftp/uFtpSetting.h"
+
+namespace {
+
+const QString kHostMessage =
+    QStringLiteral("Please do not fill in any http:// or ftp:// in Ftp Host");
+const QString kPortMessage = QStringLiteral("This is not a valid ftp port number");
+const QString kRangeMessage =
+    QStringLiteral("The ftp port should be a number in between 1 - 65535");
+
+// The dialog with its controls found by name, as the language files and the main window see it.
+struct Rig {
+    ScriptedDialogs dialogs;
+    TfrmFtpSetting dialog;
+
+    Rig() { dialog.setDialogs(&dialogs); }
+    template <class T>
+    T* control(const char* name) {
+        T* found = dialog.findChild<T*>(QLatin1String(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    QLineEdit* edit(const char* name) { return control<QLineEdit>(name); }
+    QLabel* label(const char* name) { return control<QLabel>(name); }
+    void click(const char* name) { control<QPushButton>(name)->click(); }
+};
+
+AppSettings storedSettings() {
+    AppSettings settings;
+    settings.defFtpHost = QStringLiteral(" ftp.example.com ");
+    settings.defFtpUser = QStringLiteral("ann");
+    settings.defFtpPass = QStringLiteral("pä ss");
+    settings.defFtpDir = QStringLiteral("/public_html");
+    settings.defFtpPort = QStringLiteral("2121");
+    settings.defTransferMode = QStringLiteral("active");
+    return settings;
+}
+
+}  // namespace
+
+class TestFtpSetting : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void okChecksHostThenPort_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");  // empty: the dialog closes with OK
+        QTest::newRow("plain") << QStringLiteral("ftp.example.com") << QStringLiteral("21")
+                               << QString();
+        QTest::newRow("ftp letters without scheme")
+            << QStringLiteral("myftp.example.com") << QStringLiteral("21") << QString();
+        QTest::newRow("empty host passes") << QString() << QStringLiteral("21") << QString();
+        QTest::newRow("http") << QStringLiteral("http://example.com") << QStringLiteral("21")
+                              << kHostMessage;
+        QTest::newRow("ftp in capitals")
+            << QStringLiteral("FTP://example.com") << QStringLiteral("21") << kHostMessage;
+        QTest::newRow("scheme inside")
+            << QStringLiteral("example.com/Http://") << QStringLiteral("21") << kHostMessage;
+        QTest::newRow("host checked before port")
+            << QStringLiteral("ftp://example.com") << QStringLiteral("abc") << kHostMessage;
+        QTest::newRow("letters") << QStringLiteral("h") << QStringLiteral("abc") << kPortMessage;
+        QTest::newRow("empty port") << QStringLiteral("h") << QString() << kPortMessage;
+        QTest::newRow("zero") << QStringLiteral("h") << QStringLiteral("0") << kRangeMessage;
+        QTest::newRow("negative") << QStringLiteral("h") << QStringLiteral("-21") << kRangeMessage;
+        QTest::newRow("65536") << QStringLiteral("h") << QStringLiteral("65536") << kRangeMessage;
+        QTest::newRow("65535") << QStringLiteral("h") << QStringLiteral("65535") << QString();
+        QTest::newRow("1") << QStringLiteral("h") << QStringLiteral("1") << QString();
+    }
+    void okChecksHostThenPort() {
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        Rig rig;
+        rig.dialog.fillFrom(storedSettings());
+        rig.edit("edFtpHost")->setText(host);
+        rig.edit("edFtpPort")->setText(port);
+        if (!message.isEmpty()) {
+            rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+        }
+        rig.click("btnOk");
+        QCOMPARE(rig.dialogs.shownTexts(),
+                 message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty()) {
+            QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Information);
+            QCOMPARE(rig.dialogs.shown().first().buttons, UserDialogs::Buttons::Ok);
+        }
+        QCOMPARE(rig.dialog.result() == QDialog::Accepted, message.isEmpty());
+        // A refused value stays as typed.
+        QCOMPARE(rig.edit("edFtpHost")->text(), host);
+    }
+
+    void transferModeOpensAndStores_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("passiveSelected");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("active") << QStringLiteral("active") << false << QStringLiteral("active");
+        QTest::newRow("passive") << QStringLiteral("passive") << true << QStringLiteral("passive");
+        QTest::newRow("other text")
+            << QStringLiteral("Active") << true << QStringLiteral("passive");
+        QTest::newRow("empty") << QString() << true << QStringLiteral("passive");
+    }
+    void transferModeOpensAndStores() {
+        QFETCH(QString, stored);
+        QFETCH(bool, passiveSelected);
+        QFETCH(QString, written);
+        Rig rig;
+        AppSettings settings = storedSettings();
+        settings.defTransferMode = stored;
+        rig.dialog.fillFrom(settings);
+        QCOMPARE(rig.control<QRadioButton>("rbTransferModePassive")->isChecked(), passiveSelected);
+        QCOMPARE(rig.control<QRadioButton>("rbTransferModeActive")->isChecked(), !passiveSelected);
+        rig.dialog.storeInto(settings);
+        QCOMPARE(settings.defTransferMode, written);
+    }
+
+    // OK takes the values exactly as typed and nothing else; Cancel takes none.
+    void execForWritesBackOnlyOnOk_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("ok") << QStringLiteral("btnOk");
+        QTest::newRow("cancel") << QStringLiteral("btnCancel");
+    }
+    void execForWritesBackOnlyOnOk() {
+        QFETCH(QString, button);
+        Rig rig;
+        AppSettings settings = storedSettings();
+        settings.Language = QStringLiteral("de");
+        QString filledHost;
+        QTimer::singleShot(0, &rig.dialog, [&] {
+            filledHost = rig.edit("edFtpHost")->text();
+            rig.edit("edFtpHost")->setText(QStringLiteral("  web.example.org "));
+            rig.edit("edLogin")->setText(QStringLiteral("bob"));
+            rig.edit("medPasswd")->setText(QStringLiteral(" x y "));
+            rig.edit("edDefHostDir")->setText(QStringLiteral("htdocs "));
+            rig.edit("edFtpPort")->setText(QStringLiteral("21"));
+            rig.control<QRadioButton>("rbTransferModePassive")->setChecked(true);
+            rig.click(button.toLatin1().constData());
+        });
+        const bool accepted = rig.dialog.execFor(settings);
+        QCOMPARE(filledHost, QStringLiteral(" ftp.example.com "));
+        QCOMPARE(accepted, button == QLatin1String("btnOk"));
+        AppSettings expected = storedSettings();
+        if (accepted) {
+            expected.defFtpHost = QStringLiteral("  web.example.org ");
+            expected.defFtpUser = QStringLiteral("bob");
+            expected.defFtpPass = QStringLiteral(" x y ");
+            expected.defFtpDir = QStringLiteral("htdocs ");
+            expected.defFtpPort = QStringLiteral("21");
+            expected.defTransferMode = QStringLiteral("passive");
+        }
+        QCOMPARE(settings.defFtpHost, expected.defFtpHost);
+        QCOMPARE(settings.defFtpUser, expected.defFtpUser);
+        QCOMPARE(settings.defFtpPass, expected.defFtpPass);
+        QCOMPARE(settings.defFtpDir, expected.defFtpDir);
+        QCOMPARE(settings.defFtpPort, expected.defFtpPort);
+        QCOMPARE(settings.defTransferMode, expected.defTransferMode);
+        QCOMPARE(settings.Language, QStringLiteral("de"));
+    }
+
+    void testConnection_data() {
+        QTest::addColumn<QString>("hostDir");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("hostDirAfter");
+        QTest::addColumn<bool>("autoDetected");
+        const QString connected = QStringLiteral("Connected to your server successfully!");
+        QTest::newRow("empty folder is detected")
+            << QString() << LocalFtpServer::password() << connected << QStringLiteral("/") << true;
+        QTest::newRow("typed folder is kept")
+            << QStringLiteral("htdocs") << LocalFtpServer::password() << connected
+            << QStringLiteral("htdocs") << false;
+        QTest::newRow("wrong password")
+            << QString() << QStringLiteral("nope")
+            << QStringLiteral("Login denied: 530 Authentication failed.") << QString() << false;
+    }
+    void testConnection() {
+        QFETCH(QString, hostDir);
+        QFETCH(QString, password);
+        QFETCH(QString, result);
+        QFETCH(QString, hostDirAfter);
+        QFETCH(bool, autoDetected);
+        ScratchFolder root;
+        LocalFtpServer server(root.path());
+        QString startError;
+        QVERIFY2(server.start(startError), qPrintable(startError));
+        Rig rig;
+        rig.dialog.fillFrom(storedSettings());
+        rig.edit("edFtpHost")->setText(QStringLiteral("127.0.0.1"));
+        rig.edit("edLogin")->setText(LocalFtpServer::user());
+        rig.edit("medPasswd")->setText(password);
+        rig.edit("edDefHostDir")->setText(hostDir);
+        rig.edit("edFtpPort")->setText(QString::number(server.port()));
+        rig.control<QRadioButton>("rbTransferModePassive")->setChecked(true);
+        rig.label("lbTestResult")->setText(QStringLiteral("old result"));
+        rig.label("lbDetectHostDirectory")->show();
+
+        rig.click("bbTestConnection");
+        QCOMPARE(rig.label("lbTestResult")->text(), result);
+        QCOMPARE(rig.edit("edDefHostDir")->text(), hostDirAfter);
+        QCOMPARE(!rig.label("lbDetectHostDirectory")->isHidden(), autoDetected);
+        QVERIFY(rig.dialogs.shown().isEmpty());
+    }
+
+    void testConnectionRefusesSchemeFirst() {
+        Rig rig;
+        rig.dialog.fillFrom(storedSettings());
+        rig.edit("edFtpHost")->setText(QStringLiteral("Ftp://127.0.0.1"));
+        rig.label("lbTestResult")->setText(QStringLiteral("old result"));
+        rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+        rig.click("bbTestConnection");
+        QCOMPARE(rig.dialogs.shownTexts(), QStringList{kHostMessage});
+        QCOMPARE(rig.label("lbTestResult")->text(), QStringLiteral("old result"));
+    }
+
+    void openingClearsTheLastTest() {
+        Rig rig;
+        rig.label("lbTestResult")->setText(QStringLiteral("old result"));
+        rig.label("lbDetectHostDirectory")->show();
+        rig.dialog.fillFrom(storedSettings());
+        QVERIFY(rig.label("lbTestResult")->text().isEmpty());
+        QVERIFY(rig.label("lbDetectHostDirectory")->isHidden());
+        QCOMPARE(rig.edit("edFtpHost")->text(), QStringLiteral(" ftp.example.com "));
+        QCOMPARE(rig.edit("medPasswd")->echoMode(), QLineEdit::Password);
+        QCOMPARE(rig.edit("medPasswd")->text(), QStringLiteral("pä ss"));
+        QCOMPARE(rig.edit("edFtpPort")->text(), QStringLiteral("2121"));
+    }
+};
+
+BREL_TEST_MAIN(TestFtpSetting)
+#include "tst_FtpSetting.moc"

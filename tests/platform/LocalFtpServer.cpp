@@ -1,0 +1,84 @@
+#include "LocalFtpServer.h"
+
+#include <QDeadlineTimer>
+
+#include <csignal>
+
+LocalFtpServer::LocalFtpServer(const QString& root, const Options& options)
+    : m_root(root), m_options(options) {}
+
+LocalFtpServer::~LocalFtpServer() {
+    resume();
+    kill();
+}
+
+bool LocalFtpServer::start(QString& error) {
+    QStringList arguments{QStringLiteral(BREL_FTP_SERVER_SCRIPT),
+                          QStringLiteral("--root"),
+                          m_root,
+                          QStringLiteral("--user"),
+                          user(),
+                          QStringLiteral("--password"),
+                          password()};
+    if (!m_options.machineListing) {
+        arguments << QStringLiteral("--no-mlsd");
+    }
+    if (!m_options.only.isEmpty()) {
+        arguments << QStringLiteral("--only") << m_options.only;
+    }
+    // The server's own complaints go to the test's output; a pipe nobody reads could fill up
+    // and stop the server.
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProgram(QStringLiteral(BREL_PYTHON3));
+    m_process.setArguments(arguments);
+    m_process.start();
+    if (!m_process.waitForStarted(10000)) {
+        error = QStringLiteral("cannot run %1: %2")
+                    .arg(QStringLiteral(BREL_PYTHON3), m_process.errorString());
+        return false;
+    }
+    const QDeadlineTimer deadline(15000);
+    while (!m_process.canReadLine() && !deadline.hasExpired() &&
+           m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(int(deadline.remainingTime()));
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (!line.startsWith("PORT ")) {
+        error = QStringLiteral(
+                    "the FTP server did not start (is python3-pyftpdlib installed? "
+                    "see its output above): ") +
+                QString::fromUtf8(line);
+        return false;
+    }
+    m_port = line.mid(5).toInt();
+    return m_port > 0;
+}
+
+FtpSettings LocalFtpServer::settings(const QString& transferMode) const {
+    FtpSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.portText = QString::number(m_port);
+    settings.login = user();
+    settings.password = password();
+    settings.transferMode = transferMode;
+    return settings;
+}
+
+void LocalFtpServer::kill() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+void LocalFtpServer::pause() {
+    if (m_process.state() == QProcess::Running) {
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+    }
+}
+
+void LocalFtpServer::resume() {
+    if (m_process.state() == QProcess::Running) {
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include "platform/FtpClient.h"
+
+// A real FTP server (pyftpdlib) on 127.0.0.1 serving a folder, started by a test. It picks a
+// free port itself and reports it once it accepts connections.
+class LocalFtpServer {
+public:
+    struct Options {
+        bool machineListing = true;  // false: MLSD is an unknown command
+        QString only;                // "active" or "passive": the other kind is refused
+    };
+
+    explicit LocalFtpServer(const QString& root, const Options& options);
+    explicit LocalFtpServer(const QString& root) : LocalFtpServer(root, Options()) {}
+    ~LocalFtpServer();
+
+    // Starts the server and waits until it listens. On failure `error` says why.
+    bool start(QString& error);
+    int port() const { return m_port; }
+
+    // Settings that log in as the server's user.
+    FtpSettings settings(const QString& transferMode = QStringLiteral("passive")) const;
+
+    void kill();
+    void pause();
+    void resume();
+
+    static QString user() { return QStringLiteral("webmaster"); }
+    static QString password() { return QStringLiteral("s3cret pass"); }
+
+private:
+    QString m_root;
+    Options m_options;
+    QProcess m_process;
+    int m_port = 0;
+};

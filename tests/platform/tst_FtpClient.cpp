@@ -1,0 +1,338 @@
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QtTest>
+#include <algorithm>
+
+#include "LocalFtpServer.h"
+#include "TestMain.h"
+#include "platform/FtpClient.h"
+
+namespace {
+
+const QString kNonAscii = QStringLiteral("Übersicht – März ♪.txt");
+
+// Bytes that differ from position to position, so a shifted or partial copy shows.
+QByteArray patternBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 value = 2463534242u;
+    for (qsizetype i = 0; i < size; ++i) {
+        value ^= value << 13;
+        value ^= value >> 17;
+        value ^= value << 5;
+        bytes[i] = char(value & 0xff);
+    }
+    return bytes;
+}
+
+QList<FtpEntry> sorted(QList<FtpEntry> entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const FtpEntry& a, const FtpEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+// A port on 127.0.0.1 with nothing listening on it.
+int closedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost)) {
+        return 0;
+    }
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+}  // namespace
+
+// Starts `server` or fails the running test.
+#define START_SERVER(server)                                          \
+    do {                                                              \
+        QString startError;                                           \
+        QVERIFY2((server).start(startError), qPrintable(startError)); \
+    } while (false)
+
+class TestFtpClient : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void portText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("port");
+        QTest::newRow("number") << QStringLiteral("2121") << 2121;
+        QTest::newRow("letters") << QStringLiteral("ftp") << 21;
+        QTest::newRow("empty") << QString() << 21;
+        QTest::newRow("zero") << QStringLiteral("0") << 21;
+        QTest::newRow("too big") << QStringLiteral("99999") << 21;
+        QTest::newRow("highest") << QStringLiteral("65535") << 65535;
+    }
+    void portText() {
+        QFETCH(QString, text);
+        QFETCH(int, port);
+        FtpSettings settings;
+        settings.portText = text;
+        QCOMPARE(settings.port(), port);
+    }
+
+    // The server refuses the other kind of data connection, so a row passes only when the
+    // client really uses the mode the settings ask for.
+    void transferMode_data() {
+        QTest::addColumn<QString>("serverAccepts");
+        QTest::addColumn<QString>("transferMode");
+        QTest::addColumn<bool>("works");
+        QTest::newRow("passive") << QStringLiteral("passive") << QStringLiteral("passive") << true;
+        QTest::newRow("active") << QStringLiteral("active") << QStringLiteral("active") << true;
+        QTest::newRow("active refused")
+            << QStringLiteral("passive") << QStringLiteral("active") << false;
+        QTest::newRow("passive refused")
+            << QStringLiteral("active") << QStringLiteral("passive") << false;
+        QTest::newRow("not exactly passive is active")
+            << QStringLiteral("active") << QStringLiteral("Passive") << true;
+    }
+    void transferMode() {
+        QFETCH(QString, serverAccepts);
+        QFETCH(QString, transferMode);
+        QFETCH(bool, works);
+        ScratchFolder root;
+        LocalFtpServer server(root.path(), {true, serverAccepts});
+        START_SERVER(server);
+        QString entry;
+        const Result result = FtpClient::testConnection(server.settings(transferMode), &entry);
+        QVERIFY2(result.ok() == works, qPrintable(result.message()));
+        if (works) {
+            QCOMPARE(entry, QStringLiteral("/"));
+        } else {
+            QVERIFY(!result.message().isEmpty());
+        }
+    }
+
+    void wrongPasswordIsRefusedWithTheServersReason() {
+        ScratchFolder root;
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        FtpSettings settings = server.settings();
+        settings.password = QStringLiteral("wrong");
+        QString entry = QStringLiteral("untouched");
+        const Result result = FtpClient::testConnection(settings, &entry);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.message(), QStringLiteral("Login denied: 530 Authentication failed."));
+        QCOMPARE(entry, QStringLiteral("untouched"));
+    }
+
+    void listsFoldersAndOddNames_data() {
+        QTest::addColumn<bool>("machineListing");
+        QTest::addColumn<QString>("transferMode");
+        QTest::newRow("MLSD passive") << true << QStringLiteral("passive");
+        QTest::newRow("MLSD active") << true << QStringLiteral("active");
+        QTest::newRow("LIST passive") << false << QStringLiteral("passive");
+        QTest::newRow("LIST active") << false << QStringLiteral("active");
+    }
+    void listsFoldersAndOddNames() {
+        QFETCH(bool, machineListing);
+        QFETCH(QString, transferMode);
+        ScratchFolder root;
+        root.write(QStringLiteral("a  file.txt"), "x");
+        root.write(kNonAscii, "x");
+        root.write(QStringLiteral("sub dir/inner.mp3"), "x");
+        LocalFtpServer server(root.path(), {machineListing, {}});
+        START_SERVER(server);
+        FtpClient client(server.settings(transferMode));
+
+        QList<FtpEntry> entries;
+        QVERIFY2(client.listFolder(QStringLiteral("/"), entries).ok(), "root");
+        const QList<FtpEntry> expected{{QStringLiteral("a  file.txt"), false},
+                                       {QStringLiteral("sub dir"), true},
+                                       {kNonAscii, false}};
+        QCOMPARE(sorted(entries), expected);
+
+        QVERIFY2(client.listFolder(QStringLiteral("sub dir"), entries).ok(), "relative subfolder");
+        QCOMPARE(entries, (QList<FtpEntry>{{QStringLiteral("inner.mp3"), false}}));
+
+        QStringList names;
+        QVERIFY(client.listNames(QStringLiteral("/"), names).ok());
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("a  file.txt"), QStringLiteral("sub dir"),
+                                     kNonAscii}));
+        QStringList lines;
+        QVERIFY(client.listLines(QStringLiteral("/sub dir/"), lines).ok());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().endsWith(QStringLiteral(" inner.mp3")));
+
+        const Result missing = client.listFolder(QStringLiteral("/no such"), entries);
+        QVERIFY(!missing.ok());
+        QVERIFY2(missing.message().contains(QStringLiteral("550")), qPrintable(missing.message()));
+    }
+
+    void unixListingLines_data() {
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("folder, inner blanks kept")
+            << QByteArray("drwxr-xr-x   2 ann  www   4096 Mar  1 09:30 my  songs\r\n")
+            << QStringLiteral("my  songs") << true;
+        QTest::newRow("file with a year")
+            << QByteArray("total 8\r\n-rw-r--r--   1 ann  www  512 Dec 12  2023 a.mp3\r\n")
+            << QStringLiteral("a.mp3") << false;
+        QTest::newRow("no group column")
+            << QByteArray("-rw-r--r--   1 ann    512 Dec 12 10:00 Jan 5 notes.txt\r\n")
+            << QStringLiteral("Jan 5 notes.txt") << false;
+        QTest::newRow("numeric group")
+            << QByteArray("-rw-r--r--   1 ftp  33  4096 Dec 12 10:00 index.htm\r\n")
+            << QStringLiteral("index.htm") << false;
+        QTest::newRow("link") << QByteArray("lrwxrwxrwx 1 ann www 11 Jan 02 10:00 www -> htdocs\n")
+                              << QStringLiteral("www") << false;
+    }
+    void unixListingLines() {
+        QFETCH(QByteArray, listing);
+        QFETCH(QString, name);
+        QFETCH(bool, isFolder);
+        QCOMPARE(ParseUnixListing(listing), (QList<FtpEntry>{{name, isFolder}}));
+    }
+
+    void makesFolders() {
+        ScratchFolder root;
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        FtpClient client(server.settings());
+        QVERIFY(client.makeFolder(QStringLiteral("/Neuer Ordner")).ok());
+        QVERIFY(client.makeFolder(QStringLiteral("Neuer Ordner/Ünter ♪")).ok());
+        QVERIFY(QFileInfo(root.path() + QStringLiteral("Neuer Ordner/Ünter ♪")).isDir());
+
+        const Result again = client.makeFolder(QStringLiteral("/Neuer Ordner"));
+        QVERIFY(!again.ok());
+        QVERIFY2(again.message().contains(QStringLiteral("550")), qPrintable(again.message()));
+        const Result injected = client.makeFolder(QStringLiteral("/x\r\nDELE a"));
+        QVERIFY(!injected.ok());
+    }
+
+    void uploadsExactBytesAndReportsProgress_data() {
+        QTest::addColumn<QString>("transferMode");
+        QTest::newRow("passive") << QStringLiteral("passive");
+        QTest::newRow("active") << QStringLiteral("active");
+    }
+    void uploadsExactBytesAndReportsProgress() {
+        QFETCH(QString, transferMode);
+        ScratchFolder local;
+        ScratchFolder root;
+        const QByteArray content = patternBytes(3 * 1024 * 1024 + 17);
+        const QString source = local.write(QStringLiteral("song.mp3"), content);
+        // A longer file of the same name is replaced, not appended to or left partly.
+        const QString target =
+            root.write(QStringLiteral("sub dir/Lied é ♪.mp3"), patternBytes(4 * 1024 * 1024));
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        FtpClient client(server.settings(transferMode));
+
+        QList<QPair<qint64, qint64>> reports;
+        const Result sent = client.uploadFile(source, QStringLiteral("/sub dir/Lied é ♪.mp3"),
+                                              [&](qint64 done, qint64 total) {
+                                                  reports.append({done, total});
+                                                  return true;
+                                              });
+        QVERIFY2(sent.ok(), qPrintable(sent.message()));
+        QVERIFY(readAll(target) == content);
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.last(), (QPair<qint64, qint64>(content.size(), content.size())));
+        QVERIFY(std::is_sorted(reports.begin(), reports.end()));
+    }
+
+    void cancelFromProgressStopsTheUpload() {
+        ScratchFolder local;
+        ScratchFolder root;
+        const QByteArray content = patternBytes(32 * 1024 * 1024);
+        const QString source = local.write(QStringLiteral("big.mp3"), content);
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        FtpClient client(server.settings());
+        qint64 sentWhenCancelled = -1;
+        const Result result =
+            client.uploadFile(source, QStringLiteral("big.mp3"), [&](qint64 done, qint64) {
+                if (done < 512 * 1024) {
+                    return true;
+                }
+                sentWhenCancelled = done;
+                return false;
+            });
+        QVERIFY(!result.ok());
+        QCOMPARE(result.message(), QStringLiteral("The upload was cancelled."));
+        QVERIFY(sentWhenCancelled > 0 && sentWhenCancelled < content.size());
+        // The client is still usable: the next call connects again.
+        QList<FtpEntry> entries;
+        QVERIFY(client.listFolder(QStringLiteral("/"), entries).ok());
+    }
+
+    void missingLocalFileIsReported() {
+        ScratchFolder root;
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        FtpClient client(server.settings());
+        const Result result =
+            client.uploadFile(root.path() + QStringLiteral("absent.mp3"), QStringLiteral("a.mp3"));
+        QVERIFY(!result.ok());
+        QVERIFY(result.message().startsWith(QStringLiteral("Cannot open ")));
+    }
+
+    void nothingListeningFailsAtOnce() {
+        FtpSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.portText = QString::number(closedPort());
+        QElapsedTimer timer;
+        timer.start();
+        const Result result = FtpClient::testConnection(settings);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.message().contains(QStringLiteral("connect")),
+                 qPrintable(result.message()));
+        QVERIFY(timer.elapsed() < 5000);
+    }
+
+    // A server that accepts the connection but never greets ends the attempt after the stall
+    // time.
+    void silentServerTimesOut() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        FtpSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.portText = QString::number(silent.serverPort());
+        QElapsedTimer timer;
+        timer.start();
+        const Result result = FtpClient::testConnection(settings, nullptr, {15, 2});
+        QVERIFY(!result.ok());
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!result.message().isEmpty());
+    }
+
+    void serverGoneMidUpload_data() {
+        QTest::addColumn<bool>("killed");  // false: the server stops answering instead
+        QTest::newRow("killed") << true;
+        QTest::newRow("frozen") << false;
+    }
+    void serverGoneMidUpload() {
+        QFETCH(bool, killed);
+        ScratchFolder local;
+        ScratchFolder root;
+        const QString source =
+            local.write(QStringLiteral("big.mp3"), patternBytes(48 * 1024 * 1024));
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        FtpClient client(server.settings(), {15, 2});
+        bool gone = false;
+        QElapsedTimer timer;
+        const Result result =
+            client.uploadFile(source, QStringLiteral("big.mp3"), [&](qint64 done, qint64) {
+                if (!gone && done > 256 * 1024) {
+                    gone = true;
+                    timer.start();
+                    killed ? server.kill() : server.pause();
+                }
+                return true;
+            });
+        QVERIFY(gone);
+        QVERIFY(!result.ok());
+        // libcurl judges the speed over its last few seconds, so a frozen server is noticed a few
+        // seconds after the stall time: still bounded, which is what matters.
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!result.message().isEmpty());
+        qInfo("%s after %lld ms: %s", killed ? "killed" : "frozen", timer.elapsed(),
+              qPrintable(result.message()));
+    }
+};
+
+BREL_TEST_GUILESS_MAIN(TestFtpClient)
+#include "tst_FtpClient.moc"
