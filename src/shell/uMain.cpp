@@ -36,6 +36,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     connectOptionCommands();
     connectSkinCommands();
     connectDialogCommands();
+    connectPublishCommands();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         placeOnScreen(screen->geometry());

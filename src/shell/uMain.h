@@ -25,6 +25,7 @@ class QProxyStyle;
 class SkinChooser;
 class TRecentItems;
 class TfrmPlayerOptions;
+class TfrmPublishing;
 class UserDialogs;
 
 namespace Ui {
@@ -121,6 +122,10 @@ public:
     void MoveSongs(MoveDirection direction);
     void SelectAllSongs();
     void EditSong();
+
+    // Publishing.
+    void PublishProject();
+    void PreviewInBrowser();
 
     // The skin commands.
     void ChangeSkin();
@@ -235,6 +240,11 @@ private:
     void applySkinSupport();
     void writeButtonDisplay(int number, bool shown);
 
+    // Publishing and FTP settings, in uMainPublish.cpp.
+    void connectPublishCommands();
+    TfrmPublishing* publishing();
+    void openFtpSettings();
+
     // Single-value dialogs, in uMainDialogs.cpp.
     void connectDialogCommands();
     void openDefaultSettings();
@@ -291,6 +301,7 @@ private:
     bool m_defaultSongMarker1 = false;
     bool m_defaultSongMarker2 = false;
     TfrmPlayerOptions* m_playerOptions = nullptr;
+    TfrmPublishing* m_publishing = nullptr;
     // The skin shows song pictures; without that the picture's Local and Remote do nothing.
     bool m_songPictureSupported = true;
     SongMediaField m_songFile;

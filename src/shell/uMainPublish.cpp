@@ -1,0 +1,98 @@
+// Publishing: the publish command, Preview in Browser and the FTP settings.
+#include <QAction>
+#include <QDir>
+#include <QToolButton>
+
+#include "document/PlayerDocument.h"
+#include "ftp/uFtpSetting.h"
+#include "platform/OpenUrl.h"
+#include "platform/UserDialogs.h"
+#include "playlist/Housekeeping.h"
+#include "publishing/PublishPipeline.h"
+#include "publishing/fPublishing.h"
+#include "shell/uMain.h"
+#include "ui_uMain.h"
+
+namespace {
+
+template <typename Dialog>
+Dialog* publishingDialog(QWidget* window) {
+    if (auto* existing = window->findChild<Dialog*>()) {
+        return existing;
+    }
+    return new Dialog(window);
+}
+
+}  // namespace
+
+void TfrmMain::connectPublishCommands() {
+    connect(ui->miPPL, &QAction::triggered, this, &TfrmMain::PublishProject);
+    connect(ui->ToolButton6, &QToolButton::clicked, ui->miPPL, &QAction::trigger);
+    connect(ui->miPiB, &QAction::triggered, this, &TfrmMain::PreviewInBrowser);
+    connect(ui->ToolButton9, &QToolButton::clicked, ui->miPiB, &QAction::trigger);
+    connect(ui->miFtpSetting, &QAction::triggered, this, &TfrmMain::openFtpSettings);
+}
+
+TfrmPublishing* TfrmMain::publishing() {
+    if (m_publishing == nullptr) {
+        m_publishing = publishingDialog<TfrmPublishing>(this);
+        m_publishing->setSettings(&m_settings);
+        connect(m_publishing, &TfrmPublishing::ftpSettingsRequested, this,
+                &TfrmMain::openFtpSettings);
+    }
+    return m_publishing;
+}
+
+void TfrmMain::PublishProject() {
+    if (documentPath().isEmpty()) {
+        return;
+    }
+    if (const Result cleaned = RemoveEmptyAlbums(*m_document); !cleaned) {
+        m_dialogs.error(this, cleaned.message());
+    }
+    WriteButtonLinks();
+    const QString folder = WithTrailingSeparator(m_dialogs.chooseFolder(
+        this, QStringLiteral("Select Folder"), m_settings.defpf));
+    if (folder.isEmpty()) {
+        return;
+    }
+    if (const Result allowed = CheckPublishFolder(m_folders.WorkDir, folder); !allowed) {
+        m_dialogs.error(this, allowed.message());
+        return;
+    }
+    if (!FolderIsEmpty(folder) &&
+        m_dialogs.message(this, UserDialogs::Kind::Confirmation,
+                          QStringLiteral("Selected folder is not empty,\n\rall duplicated files "
+                                         "will be overwritten.\r\nContinue?"),
+                          UserDialogs::Buttons::YesNo) == UserDialogs::Answer::No) {
+        return;
+    }
+    RemoveUnreferencedMedia(*m_document, m_folders.WorkDir);
+    const QSize playerSize = ui->SwfPlayer->size();
+    if (const Result published =
+            PublishFiles(m_folders.WorkDir, m_folders.ExeDir, folder, playerSize);
+        !published) {
+        m_dialogs.error(this, published.message());
+        return;
+    }
+    publishing()->showPublishResult(MakePublishResult(m_folders.ExeDir, folder, playerSize));
+}
+
+void TfrmMain::PreviewInBrowser() {
+    QString page;
+    if (const Result made =
+            MakePreviewPage(m_folders.WorkDir, m_folders.ExeDir, ui->SwfPlayer->size(), page);
+        !made) {
+        m_dialogs.error(this, made.message());
+        return;
+    }
+    OpenUrl(page);
+}
+
+void TfrmMain::openFtpSettings() {
+    auto* dialog = publishingDialog<TfrmFtpSetting>(this);
+    dialog->setDialogs(&m_dialogs);
+    if (dialog->execFor(m_settings)) {
+        reportSettingsWrite(m_settingsFile->writeFtpSettings(m_settings));
+    }
+}

@@ -1,0 +1,148 @@
+#include <QtTest>
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+#include "ProjectRig.h"
+#include "TestMain.h"
+#include "ftp/uFtpSetting.h"
+#include "publishing/fPublishing.h"
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+// Stands in for the desktop's browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+// Runs `answer` on the modal dialog of type `Dialog` once it is shown.
+template <typename Dialog>
+void answerModal(bool& answered, std::function<void(Dialog*)> answer) {
+    QTimer::singleShot(20, [&answered, answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            answerModal<Dialog>(answered, answer);
+            return;
+        }
+        answered = true;
+        answer(dialog);
+    });
+}
+
+// A project with one default song, ready to publish.
+void songProject(ProjectRig& rig) {
+    rig.window->settings().cbdefs = 1;
+    rig.window->settings().defs1 = rig.root.write(QStringLiteral("in/song.mp3"), "music");
+    rig.window->settings().defs2.clear();
+    rig.newProject();
+}
+
+}  // namespace
+
+class TestPublishCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void publishIntoAnEmptyFolder();
+    void publishIntoAFolderWithFiles();
+    void publishFolderInsideTheProjectIsRefused();
+    void previewInBrowserOpensThePage();
+    void ftpSettingsAreStored();
+};
+
+void TestPublishCommands::publishIntoAnEmptyFolder() {
+    ProjectRig rig;
+    songProject(rig);
+    const QString folder = rig.root.path() + QStringLiteral("site");
+    QDir().mkpath(folder);
+    rig.dialogs.expectFolder(folder);
+    bool answered = false;
+    answerModal<TfrmPublishing>(answered, [](TfrmPublishing* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    rig.window->findChild<QToolButton*>(QStringLiteral("ToolButton6"))->click();
+    QVERIFY(answered);
+    QCOMPARE(rig.dialogs.fileDialogFolders().last(), rig.window->settings().defpf);
+    QVERIFY(rig.dialogs.shown().isEmpty());
+    const QStringList files = filesBelow(folder);
+    for (const char* expected : {"musicplayer.htm", "brelmusic/mp3player.xml",
+                                 "brelmusic/mp3player.swf", "brelmusic/radio/song.mp3",
+                                 "brelmusic/brelplayer.js"}) {
+        QVERIFY2(files.contains(QString::fromLatin1(expected)), expected);
+    }
+    QVERIFY(!files.contains(QStringLiteral("brelmusic/mp3player_s.jpg")));
+    QVERIFY(readAll(folder + QStringLiteral("/musicplayer.htm")).contains("brelmusic/player.htm"));
+}
+
+void TestPublishCommands::publishIntoAFolderWithFiles() {
+    ProjectRig rig;
+    songProject(rig);
+    const QString folder = rig.root.path() + QStringLiteral("site/");
+    rig.root.write(QStringLiteral("site/.hidden"), "x");
+    rig.dialogs.expectFolder(folder);
+    rig.dialogs.expectMessage(Answer::No);
+    rig.action("miPPL")->trigger();
+    QCOMPARE(rig.dialogs.shownTexts(),
+             QStringList{QStringLiteral("Selected folder is not empty,\n\rall duplicated files "
+                                        "will be overwritten.\r\nContinue?")});
+    QCOMPARE(filesBelow(folder), QStringList{QStringLiteral(".hidden")});
+
+    rig.dialogs.clearShown();
+    rig.dialogs.expectFolder(folder);
+    rig.dialogs.expectMessage(Answer::Yes);
+    bool answered = false;
+    answerModal<TfrmPublishing>(answered, [](TfrmPublishing* dialog) { dialog->reject(); });
+    rig.action("miPPL")->trigger();
+    QVERIFY(answered);
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("musicplayer.htm")));
+}
+
+void TestPublishCommands::publishFolderInsideTheProjectIsRefused() {
+    ProjectRig rig;
+    songProject(rig);
+    rig.dialogs.expectFolder(rig.work(QStringLiteral("radio")));
+    rig.dialogs.expectMessage(Answer::Ok);
+    rig.action("miPPL")->trigger();
+    QCOMPARE(rig.dialogs.shown().size(), 1);
+    QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Error);
+    QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/brelmusic"))));
+    QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/musicplayer.htm"))));
+}
+
+void TestPublishCommands::previewInBrowserOpensThePage() {
+    ProjectRig rig;
+    songProject(rig);
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
+    rig.window->findChild<QToolButton*>(QStringLiteral("ToolButton9"))->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(browser.opened.size(), 1);
+    QVERIFY(browser.opened.first().endsWith(QStringLiteral("/publish_page.htm")));
+    QVERIFY(readAll(rig.work(QStringLiteral("publish_page.htm"))).contains("src=\"player.htm\""));
+}
+
+void TestPublishCommands::ftpSettingsAreStored() {
+    ProjectRig rig;
+    bool answered = false;
+    answerModal<TfrmFtpSetting>(answered, [](TfrmFtpSetting* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edFtpHost"))->setText(
+            QStringLiteral("ftp.example.org"));
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    rig.action("miFtpSetting")->trigger();
+    QVERIFY(answered);
+    QCOMPARE(rig.window->settings().defFtpHost, QStringLiteral("ftp.example.org"));
+    QVERIFY(readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("ftp.example.org"));
+}
+
+BREL_TEST_MAIN(TestPublishCommands)
+#include "tst_PublishCommands.moc"
