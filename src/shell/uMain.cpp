@@ -158,6 +158,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
         return;
     }
     m_firstShowDone = true;
+    LoadLanguages();
     setUpRecentList();
     // Until a project is open the preview shows the placeholder movie of the language.
     m_preview->showPlaceholder();

@@ -26,6 +26,7 @@ class SkinChooser;
 class TRecentItems;
 class TfrmPlayerOptions;
 class TfrmPublishing;
+struct LanguageEntry;
 class UserDialogs;
 
 namespace Ui {
@@ -122,6 +123,11 @@ public:
     void MoveSongs(MoveDirection direction);
     void SelectAllSongs();
     void EditSong();
+
+    // Localisation: the texts of the current language on every window.
+    void LoadLanguages();
+    void SelectLanguage(int position);
+    void CopyContextCaptions();
 
     // Publishing.
     void PublishProject();
@@ -239,6 +245,10 @@ private:
     bool entrySupported(const QString& kind, const QString& id);
     void applySkinSupport();
     void writeButtonDisplay(int number, bool shown);
+
+    // The Language menu, in uMainLanguage.cpp.
+    void fillLanguageMenu(const QList<LanguageEntry>& languages);
+    void checkLanguageItem(int position);
 
     // Publishing and FTP settings, in uMainPublish.cpp.
     void connectPublishCommands();

@@ -51,8 +51,8 @@ void TfrmMain::PublishProject() {
         m_dialogs.error(this, cleaned.message());
     }
     WriteButtonLinks();
-    const QString folder = WithTrailingSeparator(m_dialogs.chooseFolder(
-        this, QStringLiteral("Select Folder"), m_settings.defpf));
+    const QString folder = WithTrailingSeparator(
+        m_dialogs.chooseFolder(this, QStringLiteral("Select Folder"), m_settings.defpf));
     if (folder.isEmpty()) {
         return;
     }

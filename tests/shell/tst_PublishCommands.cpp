@@ -74,9 +74,9 @@ void TestPublishCommands::publishIntoAnEmptyFolder() {
     QCOMPARE(rig.dialogs.fileDialogFolders().last(), rig.window->settings().defpf);
     QVERIFY(rig.dialogs.shown().isEmpty());
     const QStringList files = filesBelow(folder);
-    for (const char* expected : {"musicplayer.htm", "brelmusic/mp3player.xml",
-                                 "brelmusic/mp3player.swf", "brelmusic/radio/song.mp3",
-                                 "brelmusic/brelplayer.js"}) {
+    for (const char* expected :
+         {"musicplayer.htm", "brelmusic/mp3player.xml", "brelmusic/mp3player.swf",
+          "brelmusic/radio/song.mp3", "brelmusic/brelplayer.js"}) {
         QVERIFY2(files.contains(QString::fromLatin1(expected)), expected);
     }
     QVERIFY(!files.contains(QStringLiteral("brelmusic/mp3player_s.jpg")));
@@ -134,14 +134,15 @@ void TestPublishCommands::ftpSettingsAreStored() {
     ProjectRig rig;
     bool answered = false;
     answerModal<TfrmFtpSetting>(answered, [](TfrmFtpSetting* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("edFtpHost"))->setText(
-            QStringLiteral("ftp.example.org"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("edFtpHost"))
+            ->setText(QStringLiteral("ftp.example.org"));
         dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });
     rig.action("miFtpSetting")->trigger();
     QVERIFY(answered);
     QCOMPARE(rig.window->settings().defFtpHost, QStringLiteral("ftp.example.org"));
-    QVERIFY(readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("ftp.example.org"));
+    QVERIFY(
+        readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("ftp.example.org"));
 }
 
 BREL_TEST_MAIN(TestPublishCommands)

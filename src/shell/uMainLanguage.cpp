@@ -1,0 +1,113 @@
+// The texts of the chosen language on every window, and the Language menu.
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+
+#include "platform/UserDialogs.h"
+#include "player/LivePreview.h"
+#include "shell/LanguageApplier.h"
+#include "shell/LanguageFiles.h"
+#include "shell/uMain.h"
+#include "ui_uMain.h"
+
+void TfrmMain::LoadLanguages() {
+    const QString listPath = LanguageListPath(m_folders.ExeDir);
+    if (!QFileInfo::exists(listPath)) {
+        CopyContextCaptions();
+        return;
+    }
+    QList<LanguageEntry> languages;
+    if (const Result read = ReadLanguageList(listPath, languages); !read) {
+        m_dialogs.error(this, read.message());
+        return;
+    }
+    fillLanguageMenu(languages);
+    const LanguageChoice choice = ChooseLanguage(m_folders.ExeDir, languages, m_settings.Language);
+    if (!choice.found()) {
+        return;
+    }
+    if (choice.code != m_settings.Language) {
+        // The language whose file could be read becomes the current one, as if chosen.
+        m_settings.Language = choice.code;
+        reportSettingsWrite(m_settingsFile->writeLanguage(choice.code));
+        checkLanguageItem(choice.listIndex);
+    }
+    if (choice.listIndex >= 0) {
+        m_settings.LanguageCharset = languages[choice.listIndex].charset;
+    }
+    QList<QWidget*> windows{this};
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        windows << dialog;
+    }
+    ApplyLanguageTexts(choice.texts, windows);
+    m_preview->setLanguage(m_settings.Language);
+    CopyContextCaptions();
+    if (ui->ListAl->currentRow() >= 0 && ui->ListAl->selectedItems().size() == 1) {
+        ShowAlbum(ui->ListAl->currentRow());
+    }
+}
+
+void TfrmMain::fillLanguageMenu(const QList<LanguageEntry>& languages) {
+    ui->LangCombo->clear();
+    ui->CharsetCombo->clear();
+    ui->miLang->clear();
+    for (int i = 0; i < languages.size(); ++i) {
+        const LanguageEntry& language = languages[i];
+        ui->LangCombo->addItem(language.code);
+        ui->CharsetCombo->addItem(QString::number(language.charset));
+        QAction* item = ui->miLang->addAction(language.displayName);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { SelectLanguage(i); });
+        if (language.code == m_settings.Language) {
+            item->setChecked(true);
+            m_settings.LanguageCharset = language.charset;
+        }
+    }
+}
+
+void TfrmMain::checkLanguageItem(int position) {
+    const QList<QAction*> items = ui->miLang->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        items[i]->setChecked(i == position);
+    }
+}
+
+void TfrmMain::SelectLanguage(int position) {
+    if (position < 0 || position >= ui->LangCombo->count()) {
+        return;
+    }
+    checkLanguageItem(position);
+    m_settings.Language = ui->LangCombo->itemText(position);
+    m_settings.LanguageCharset = ui->CharsetCombo->itemText(position).toInt();
+    reportSettingsWrite(m_settingsFile->writeLanguage(m_settings.Language));
+    if (QFileInfo::exists(LanguageListPath(m_folders.ExeDir))) {
+        LoadLanguages();
+    }
+}
+
+void TfrmMain::CopyContextCaptions() {
+    // A translation names only the pop-up items; the menu bar's twins follow them.
+    const std::array<std::pair<const char*, QAction*>, 12> twins{{
+        {"pmiAlAdd", ui->miAlbumAdd},
+        {"pmiAlEdit", ui->miAlbumEdit},
+        {"pmiAlDelete", ui->miAlbumDelete},
+        {"pmiAlUp", ui->miAlbumUp},
+        {"pmiAlDown", ui->miAlbumDown},
+        {"pmiAlSelectAll", ui->miAlbumSelectAll},
+        {"pmiSgAddRemote", ui->miSongAddRemote},
+        {"pmiSgEdit", ui->miSongEdit},
+        {"pmiSgDelete", ui->miSongDelete},
+        {"pmiSgUp", ui->miSongUp},
+        {"pmiSgDown", ui->miSongDown},
+        {"pmiSgSelectAll", ui->miSongSelectAll},
+    }};
+    for (const auto& [popUpName, menuItem] : twins) {
+        QMenu* popUp = QLatin1String(popUpName).startsWith(QLatin1String("pmiAl")) ? pmAl : pmSg;
+        if (const auto* source = popUp->findChild<QAction*>(QString::fromLatin1(popUpName))) {
+            menuItem->setText(source->text());
+        }
+    }
+}
