@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "ScriptedDialogs.h"
@@ -146,3 +147,18 @@ private:
         store->sync();
     }
 };
+
+// Runs `answer` on the modal dialog of type `Dialog` once it is on screen (the command under
+// test waits in its modal loop), then sets `answered`.
+template <typename Dialog>
+void answerModal(bool& answered, std::function<void(Dialog*)> answer) {
+    QTimer::singleShot(20, [&answered, answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            answerModal<Dialog>(answered, answer);
+            return;
+        }
+        answered = true;
+        answer(dialog);
+    });
+}

@@ -35,14 +35,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one") << QStringList{QStringLiteral("mp3player.xml"), QStringLiteral("a.swf")}
+        QTest::newRow("one") << QStringList{QStringLiteral("mp3player.xml"),
+                                            QStringLiteral("a.swf")}
                              << QStringLiteral("*.xml") << QStringLiteral("mp3player.xml");
         QTest::newRow("upper case") << QStringList{QStringLiteral("PLAYER.XML")}
                                     << QStringLiteral("*.xml") << QStringLiteral("PLAYER.XML");
         QTest::newRow("none") << QStringList{QStringLiteral("a.swf")} << QStringLiteral("*.xml")
                               << QString();
-        QTest::newRow("not in subfolder") << QStringList{QStringLiteral("radio/a.xml")}
-                                          << QStringLiteral("*.xml") << QString();
+        QTest::newRow("not in subfolder")
+            << QStringList{QStringLiteral("radio/a.xml")} << QStringLiteral("*.xml") << QString();
     }
     void firstMatch() {
         QFETCH(QStringList, files);
@@ -52,7 +53,8 @@ private Q_SLOTS:
         for (const QString& f : files) {
             dir.write(f, "x");
         }
-        QCOMPARE(FirstMatch(dir.path(), mask), expected.isEmpty() ? QString() : dir.path() + expected);
+        QCOMPARE(FirstMatch(dir.path(), mask),
+                 expected.isEmpty() ? QString() : dir.path() + expected);
     }
 
     void firstMatchFollowsListingOrder() {

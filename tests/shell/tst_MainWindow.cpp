@@ -447,8 +447,8 @@ private Q_SLOTS:
         autoRefresh->trigger();
         QVERIFY(!preview.autoRefresh());
         QVERIFY(!preview.refreshPending());
-        QVERIFY(readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini"))
-                    .contains("autorefresh=0"));
+        QVERIFY(
+            readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("autorefresh=0"));
         rig.window->setEditPending(true);
         rig.find<QTabWidget>(QStringLiteral("CtrlPage"))->setCurrentIndex(1);
         QVERIFY(!preview.refreshPending());

@@ -46,20 +46,6 @@ QStringList archiveEntries(const QString& path) {
     return entries;
 }
 
-// Runs `answer` on the start wizard once it is on screen (it runs modally), then records that
-// it did; the caller waits for the flag.
-void answerWizard(bool& answered, std::function<void(TfrmWizard*)> answer) {
-    QTimer::singleShot(20, [&answered, answer] {
-        auto* wizard = qobject_cast<TfrmWizard*>(QApplication::activeModalWidget());
-        if (wizard == nullptr) {
-            answerWizard(answered, answer);
-            return;
-        }
-        answered = true;
-        answer(wizard);
-    });
-}
-
 template <typename T>
 T* wizardChild(TfrmWizard* wizard, const char* name) {
     return wizard->findChild<T*>(QString::fromLatin1(name));
@@ -524,7 +510,7 @@ void TestProjectCommands::startWizardShowsOnceAndOffersRecentProjects() {
     bool answered = false;
     QStringList offered;
     QString selected;
-    answerWizard(answered, [&](TfrmWizard* wizard) {
+    answerModal<TfrmWizard>(answered, [&](TfrmWizard* wizard) {
         for (int i = 0; i < wizard->recentCombo()->count(); ++i) {
             offered << wizard->recentCombo()->itemText(i);
         }
@@ -558,7 +544,7 @@ void TestProjectCommands::startWizardLoadsAProject() {
     ProjectRig rig(false, {file});
     rig.window->setStartWizardPending(true);
     bool answered = false;
-    answerWizard(answered, [](TfrmWizard* wizard) {
+    answerModal<TfrmWizard>(answered, [](TfrmWizard* wizard) {
         wizardChild<QRadioButton>(wizard, "radLoad")->click();
         wizardChild<QPushButton>(wizard, "bbtnNext")->click();
     });
@@ -577,7 +563,7 @@ void TestProjectCommands::startWizardExitSkipsTheCloseSteps() {
     QFile::copy(rig.exeDir + QStringLiteral("files/publish_page.htm"),
                 rig.work(QStringLiteral("left.htm")));
     bool answered = false;
-    answerWizard(answered, [](TfrmWizard* wizard) {
+    answerModal<TfrmWizard>(answered, [](TfrmWizard* wizard) {
         wizardChild<QPushButton>(wizard, "bbtnClose")->click();
     });
     rig.window->show();

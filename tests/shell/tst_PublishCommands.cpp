@@ -25,20 +25,6 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened << url.toString(); }
 };
 
-// Runs `answer` on the modal dialog of type `Dialog` once it is shown.
-template <typename Dialog>
-void answerModal(bool& answered, std::function<void(Dialog*)> answer) {
-    QTimer::singleShot(20, [&answered, answer] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            answerModal<Dialog>(answered, answer);
-            return;
-        }
-        answered = true;
-        answer(dialog);
-    });
-}
-
 // A project with one default song, ready to publish.
 void songProject(ProjectRig& rig) {
     rig.window->settings().cbdefs = 1;

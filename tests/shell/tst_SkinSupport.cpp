@@ -42,19 +42,6 @@ T* child(const ProjectRig& rig, const char* name) {
     return found;
 }
 
-// Runs `answer` on the options dialog once it is shown modally.
-void answerOptions(bool& answered, std::function<void(TfrmPlayerOptions*)> answer) {
-    QTimer::singleShot(20, [&answered, answer] {
-        auto* dialog = qobject_cast<TfrmPlayerOptions*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            answerOptions(answered, answer);
-            return;
-        }
-        answered = true;
-        answer(dialog);
-    });
-}
-
 QString configValue(ProjectRig& rig, const char* id) {
     return rig.window->document().ReadConfigValue(QString::fromLatin1(id), QString()).value;
 }
@@ -169,7 +156,7 @@ void TestSkinSupport::optionsDialogOpensOnItsPage() {
     rig.newProject();
     bool answered = false;
     QString shownPage;
-    answerOptions(answered, [&shownPage](TfrmPlayerOptions* dialog) {
+    answerModal<TfrmPlayerOptions>(answered, [&shownPage](TfrmPlayerOptions* dialog) {
         auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("pcPlayerOptions"));
         shownPage = pages->currentWidget()->objectName();
         dialog->reject();
@@ -197,7 +184,7 @@ void TestSkinSupport::optionsDialogWritesOnlyOnOk() {
         }
     };
     bool answered = false;
-    answerOptions(answered, [&](TfrmPlayerOptions* dialog) {
+    answerModal<TfrmPlayerOptions>(answered, [&](TfrmPlayerOptions* dialog) {
         chooseShuffle(dialog);
         dialog->reject();
     });
@@ -207,7 +194,7 @@ void TestSkinSupport::optionsDialogWritesOnlyOnOk() {
     QVERIFY(!rig.window->isModified());
 
     answered = false;
-    answerOptions(answered, [&](TfrmPlayerOptions* dialog) {
+    answerModal<TfrmPlayerOptions>(answered, [&](TfrmPlayerOptions* dialog) {
         chooseShuffle(dialog);
         dialog->accept();
     });
