@@ -1,0 +1,221 @@
+#include "ftp/FtpUpload.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+QString withSlash(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+void scanFolder(const QString& root, const QString& relative, UploadPlan& plan) {
+    const QDir dir(root + relative);
+    const QDir::Filters all = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | all, QDir::Name);
+    for (const QFileInfo& file : files) {
+        plan.files.append({relative + file.fileName(), file.size()});
+        plan.totalBytes += file.size();
+    }
+    const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | all, QDir::Name);
+    for (const QFileInfo& folder : folders) {
+        if (folder.isSymLink()) {
+            continue;
+        }
+        const QString sub = relative + folder.fileName();
+        plan.folders.append(sub);
+        scanFolder(root, sub + QLatin1Char('/'), plan);
+    }
+}
+
+QString parentOf(const QString& relative) {
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : relative.left(slash + 1);
+}
+
+QString nameOf(const QString& relative) {
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+}  // namespace
+
+UploadPlan ScanUploadFolder(const QString& localRoot) {
+    UploadPlan plan;
+    scanFolder(withSlash(localRoot), QString(), plan);
+    return plan;
+}
+
+TFtpThread::TFtpThread(std::unique_ptr<FtpClient> client, const QString& localRoot,
+                       const QString& remoteFolder, std::atomic<bool>& stop)
+    : m_client(std::move(client)),
+      m_localRoot(withSlash(localRoot)),
+      m_remoteFolder(withSlash(remoteFolder)),
+      m_stop(stop) {}
+
+TFtpThread::~TFtpThread() = default;
+
+void TFtpThread::run() {
+    Q_EMIT connecting();
+    const UploadPlan plan = ScanUploadFolder(m_localRoot);
+    const Result sent = sendPlan(plan);
+    if (stopped()) {
+        m_client->disconnect();
+        Q_EMIT cancelled();
+        return;
+    }
+    if (!sent) {
+        m_client->disconnect();
+        Q_EMIT failed(sent.message());
+        return;
+    }
+    // The window shows the folder as it now is; a listing that fails shows as empty.
+    QList<FtpEntry> entries;
+    if (!m_client->listFolder(m_remoteFolder, entries)) {
+        entries.clear();
+    }
+    m_client->disconnect();
+    Q_EMIT completed(entries);
+}
+
+Result TFtpThread::sendPlan(const UploadPlan& plan) {
+    Result ready = m_client->connect();
+    if (ready) {
+        ready = makeFolders(plan);
+    }
+    qint64 allSent = 0;
+    for (int i = 0; ready && i < plan.files.size() && !stopped(); ++i) {
+        ready = sendFile(plan, i, allSent);
+    }
+    return ready;
+}
+
+Result TFtpThread::makeFolders(const UploadPlan& plan) {
+    // The target folder itself must exist; a listing proves that it can be entered.
+    QStringList names;
+    const Result target = m_client->listNames(m_remoteFolder, names);
+    if (!target) {
+        return Result::failure(QStringLiteral("Cannot open the remote folder %1: %2")
+                                   .arg(m_remoteFolder, target.message()));
+    }
+    for (const QString& folder : plan.folders) {
+        if (stopped()) {
+            break;
+        }
+        const Result made = ensureFolder(folder);
+        if (!made) {
+            return made;
+        }
+    }
+    return Result::success();
+}
+
+// Makes a folder unless the server already has it (in any letter case), then checks that it can
+// be entered, since a folder that could not be made only shows when it is used.
+Result TFtpThread::ensureFolder(const QString& relative) {
+    QStringList names;
+    if (!m_client->listNames(m_remoteFolder + parentOf(relative), names)) {
+        names.clear();
+    }
+    const QString name = nameOf(relative);
+    bool exists = false;
+    for (const QString& entry : names) {
+        exists = exists || nameOf(entry).compare(name, Qt::CaseInsensitive) == 0;
+    }
+    const QString remote = m_remoteFolder + relative;
+    if (!exists && m_client->makeFolder(remote)) {
+        Q_EMIT logLine(QStringLiteral("Created folder %1").arg(remote));
+    }
+    QStringList inside;
+    const Result entered = m_client->listNames(remote, inside);
+    if (!entered) {
+        return Result::failure(
+            QStringLiteral("Cannot open the remote folder %1: %2").arg(remote, entered.message()));
+    }
+    return Result::success();
+}
+
+Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) {
+    const UploadItem& item = plan.files.at(index);
+    const QString local = m_localRoot + item.relativePath;
+    const QString remote = m_remoteFolder + item.relativePath;
+    const int total = int(plan.files.size());
+    Q_EMIT fileStarted(index + 1, total, local, remote);
+    Q_EMIT bytesSent(0, item.size, allSent, plan.totalBytes);
+
+    // The first bytes are reported at once, then at most every 50 ms, so that a fast transfer
+    // does not flood the window.
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    qint64 lastSent = 0;
+    const auto progress = [&](qint64 sent, qint64) {
+        if (sent > lastSent && (lastSent == 0 || sinceReport.elapsed() >= 50)) {
+            lastSent = sent;
+            sinceReport.restart();
+            Q_EMIT bytesSent(sent, item.size, allSent + sent, plan.totalBytes);
+        }
+        return !stopped();
+    };
+    const Result sent = m_client->uploadFile(local, remote, progress);
+    if (!sent) {
+        return Result::failure(QStringLiteral("%1: %2").arg(item.relativePath, sent.message()));
+    }
+    allSent += item.size;
+    Q_EMIT bytesSent(item.size, item.size, allSent, plan.totalBytes);
+    Q_EMIT logLine(
+        QStringLiteral("Sent %1 (%2 of %3)").arg(item.relativePath).arg(index + 1).arg(total));
+    return Result::success();
+}
+
+FtpUpload::FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot,
+                     const QString& remoteFolder, QObject* parent)
+    : QObject(parent),
+      m_worker(std::make_unique<TFtpThread>(std::move(client), localRoot, remoteFolder, m_stop)) {
+    qRegisterMetaType<QList<FtpEntry>>();
+    m_worker->moveToThread(&m_thread);
+    // The worker's signals cross to this object's thread by queue; once this object is gone Qt
+    // drops whatever is still queued, so a closed window hears nothing.
+    connect(&m_thread, &QThread::started, m_worker.get(), &TFtpThread::run);
+    connect(m_worker.get(), &TFtpThread::connecting, this, &FtpUpload::connecting);
+    connect(m_worker.get(), &TFtpThread::fileStarted, this, &FtpUpload::fileStarted);
+    connect(m_worker.get(), &TFtpThread::bytesSent, this, &FtpUpload::bytesSent);
+    connect(m_worker.get(), &TFtpThread::logLine, this, &FtpUpload::logLine);
+    connect(m_worker.get(), &TFtpThread::failed, this, [this](const QString& message) {
+        end();
+        Q_EMIT failed(message);
+        Q_EMIT finished();
+    });
+    connect(m_worker.get(), &TFtpThread::cancelled, this, [this] {
+        end();
+        Q_EMIT cancelled();
+        Q_EMIT finished();
+    });
+    connect(m_worker.get(), &TFtpThread::completed, this, [this](const QList<FtpEntry>& entries) {
+        end();
+        Q_EMIT completed(entries);
+        Q_EMIT finished();
+    });
+}
+
+FtpUpload::~FtpUpload() {
+    m_stop = true;
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void FtpUpload::start() {
+    if (!m_started) {
+        m_started = true;
+        m_thread.start();
+    }
+}
+
+void FtpUpload::cancel() {
+    m_stop = true;
+}
+
+// The worker has reported its end: its thread may stop.
+void FtpUpload::end() {
+    m_ended = true;
+    m_thread.quit();
+}

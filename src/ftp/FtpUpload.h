@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+#include "platform/FtpClient.h"
+#include "platform/FtpListing.h"
+
+// One file of a publish folder and where it goes.
+struct UploadItem {
+    QString relativePath;  // "/" separators, no leading separator: "brelmusic/radio/a.mp3"
+    qint64 size = 0;
+};
+
+// What an upload sends: the folders to make (parents first) and the files in sending order, both
+// relative to the publish folder. Files of a folder come before its subfolders, names in order.
+struct UploadPlan {
+    QStringList folders;
+    QList<UploadItem> files;
+    qint64 totalBytes = 0;
+};
+
+// Scans a publish folder, hidden files included. Linked folders are not followed, so a link back
+// up the tree cannot make the scan endless.
+UploadPlan ScanUploadFolder(const QString& localRoot);
+
+// The worker: sends a plan to the server on its own thread and reports each step by signal. It
+// never touches a window; `FtpUpload` relays its signals to the owner's thread.
+class TFtpThread : public QObject {
+    Q_OBJECT
+public:
+    TFtpThread(std::unique_ptr<FtpClient> client, const QString& localRoot,
+               const QString& remoteFolder, std::atomic<bool>& stop);
+    ~TFtpThread() override;
+
+public Q_SLOTS:
+    void run();
+
+Q_SIGNALS:
+    void connecting();
+    void fileStarted(int index, int total, const QString& localPath, const QString& remotePath);
+    void bytesSent(qint64 fileSent, qint64 fileSize, qint64 allSent, qint64 allBytes);
+    void logLine(const QString& line);
+    void failed(const QString& message);
+    void cancelled();
+    void completed(const QList<FtpEntry>& remoteEntries);
+
+private:
+    Result sendPlan(const UploadPlan& plan);
+    Result makeFolders(const UploadPlan& plan);
+    Result ensureFolder(const QString& relative);
+    Result sendFile(const UploadPlan& plan, int index, qint64& allSent);
+    bool stopped() const { return m_stop.load(); }
+
+    std::unique_ptr<FtpClient> m_client;
+    QString m_localRoot;     // ends with "/"
+    QString m_remoteFolder;  // ends with "/"
+    std::atomic<bool>& m_stop;
+};
+
+// An upload of a publish folder into a folder on the server, run once on a worker thread. Every
+// change reaches the owner as a signal on the owner's thread, in the order it happened; nothing
+// arrives after the object is gone. Destroying it while it runs stops the worker (the file being
+// sent is abandoned) and waits for it; the client's time-outs bound that wait.
+class FtpUpload : public QObject {
+    Q_OBJECT
+public:
+    // `remoteFolder` is a server path; one without a leading "/" is taken from the login folder.
+    FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot,
+              const QString& remoteFolder, QObject* parent = nullptr);
+    ~FtpUpload() override;
+
+    // Starts the worker; a second call does nothing.
+    void start();
+    // Asks the worker to stop: no further file is sent and the current one is abandoned.
+    void cancel();
+    bool isRunning() const { return m_thread.isRunning() && !m_ended; }
+    bool hasEnded() const { return m_ended; }
+
+Q_SIGNALS:
+    void connecting();
+    // Before each file: its 1-based number, the number of files, and the two paths.
+    void fileStarted(int index, int total, const QString& localPath, const QString& remotePath);
+    // While a file is sent: bytes of this file and of the whole upload.
+    void bytesSent(qint64 fileSent, qint64 fileSize, qint64 allSent, qint64 allBytes);
+    void logLine(const QString& line);
+    // Exactly one of the next three ends an upload; `finished` follows it.
+    void failed(const QString& message);
+    void cancelled();
+    void completed(const QList<FtpEntry>& remoteEntries);
+    void finished();
+
+private:
+    void end();
+
+    QThread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<TFtpThread> m_worker;
+    bool m_started = false;
+    bool m_ended = false;
+};

@@ -1,0 +1,266 @@
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "LocalFtpServer.h"
+#include "TestEnvironment.h"
+#include "TestMain.h"
+#include "ftp/FtpUpload.h"
+
+namespace {
+
+// Bytes that differ from position to position, so a shifted or partial copy shows.
+QByteArray patternBytes(qsizetype size, quint32 seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 value = seed | 1u;
+    for (qsizetype i = 0; i < size; ++i) {
+        value ^= value << 13;
+        value ^= value >> 17;
+        value ^= value << 5;
+        bytes[i] = char(value & 0xff);
+    }
+    return bytes;
+}
+
+// A publish folder as the publish command leaves it, with the names that trip up clients.
+void writePublishFolder(const ScratchFolder& local) {
+    local.write(QStringLiteral("musicplayer.htm"), "<html>player</html>");
+    local.write(QStringLiteral("brelmusic/mp3player.xml"), "<musicplayer/>");
+    local.write(QStringLiteral("brelmusic/mp3player.swf"), patternBytes(300 * 1024, 7));
+    local.write(QStringLiteral("brelmusic/radio/Lied mit Leerzeichen.mp3"),
+                patternBytes(2 * 1024 * 1024, 11));
+    local.write(QStringLiteral("brelmusic/images/Übersicht – März ♪.jpg"), patternBytes(5000, 3));
+    local.write(QStringLiteral("brelmusic/.hidden"), "x");
+    QDir(local.path()).mkpath(QStringLiteral("brelmusic/empty folder"));
+}
+
+// A few large files, so that an upload is still running when the test steps in.
+void writeLargeFolder(const ScratchFolder& local, int count) {
+    for (int i = 1; i <= count; ++i) {
+        local.write(QStringLiteral("brelmusic/song%1.mp3").arg(i), patternBytes(24 << 20, i));
+    }
+}
+
+// Server folders are compared with the folders in them, since empty ones count too.
+QStringList foldersBelow(const QString& root) {
+    QStringList folders;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        folders << QDir(root).relativeFilePath(it.next());
+    }
+    folders.sort();
+    return folders;
+}
+
+std::unique_ptr<FtpUpload> makeUpload(const LocalFtpServer& server, const QString& local,
+                                      const QString& remote,
+                                      const QString& mode = QStringLiteral("passive")) {
+    auto client = std::make_unique<FtpClient>(server.settings(mode), FtpTimeouts{15, 3});
+    return std::make_unique<FtpUpload>(std::move(client), local, remote);
+}
+
+}  // namespace
+
+#define START_SERVER(server)                                          \
+    do {                                                              \
+        QString startError;                                           \
+        QVERIFY2((server).start(startError), qPrintable(startError)); \
+    } while (false)
+
+class TestFtpUpload : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scanListsFilesBeforeSubfoldersAndSkipsNothing() {
+        ScratchFolder local;
+        writePublishFolder(local);
+        const UploadPlan plan = ScanUploadFolder(local.path());
+        QStringList files;
+        for (const UploadItem& item : plan.files) {
+            files << item.relativePath;
+        }
+        QCOMPARE(files, QStringList({QStringLiteral("musicplayer.htm"),
+                                     QStringLiteral("brelmusic/.hidden"),
+                                     QStringLiteral("brelmusic/mp3player.swf"),
+                                     QStringLiteral("brelmusic/mp3player.xml"),
+                                     QStringLiteral("brelmusic/images/Übersicht – März ♪.jpg"),
+                                     QStringLiteral("brelmusic/radio/Lied mit Leerzeichen.mp3")}));
+        QCOMPARE(
+            plan.folders,
+            QStringList({QStringLiteral("brelmusic"), QStringLiteral("brelmusic/empty folder"),
+                         QStringLiteral("brelmusic/images"), QStringLiteral("brelmusic/radio")}));
+        QCOMPARE(plan.totalBytes, qint64(19 + 14 + 1 + 300 * 1024 + 5000 + 2 * 1024 * 1024));
+    }
+
+    void publishFolderArrivesIdentical_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("passive") << QStringLiteral("passive");
+        QTest::newRow("active") << QStringLiteral("active");
+    }
+    // Into a subfolder that already holds an older copy: the files are replaced, the folder is
+    // reused, and the progress reports count every file once, in order, up to the whole size.
+    void publishFolderArrivesIdentical() {
+        QFETCH(QString, mode);
+        ScratchFolder local;
+        ScratchFolder root;
+        writePublishFolder(local);
+        root.write(QStringLiteral("public_html/brelmusic/mp3player.xml"), "old and longer content");
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+
+        auto upload = makeUpload(server, local.path(), QStringLiteral("/public_html/"), mode);
+        QList<int> indexes;
+        qint64 lastAll = -1;
+        bool monotone = true;
+        int totalSeen = 0;
+        qint64 allBytes = 0;
+        connect(upload.get(), &FtpUpload::fileStarted, this,
+                [&](int index, int total, const QString&, const QString&) {
+                    indexes << index;
+                    totalSeen = total;
+                });
+        connect(upload.get(), &FtpUpload::bytesSent, this,
+                [&](qint64 fileSent, qint64 fileSize, qint64 all, qint64 whole) {
+                    monotone = monotone && all >= lastAll && fileSent <= fileSize;
+                    lastAll = all;
+                    allBytes = whole;
+                });
+        QSignalSpy completed(upload.get(), &FtpUpload::completed);
+        QSignalSpy failed(upload.get(), &FtpUpload::failed);
+        QSignalSpy finished(upload.get(), &FtpUpload::finished);
+        upload->start();
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(failed.isEmpty(),
+                 failed.isEmpty() ? "" : qPrintable(failed.at(0).at(0).toString()));
+        QCOMPARE(completed.size(), 1);
+
+        const QString remote = root.path() + QStringLiteral("public_html/");
+        QCOMPARE(filesBelow(remote), filesBelow(local.path()));
+        QCOMPARE(foldersBelow(remote), foldersBelow(local.path()));
+        for (const QString& file : filesBelow(local.path())) {
+            QVERIFY2(readAll(remote + file) == readAll(local.path() + file), qPrintable(file));
+        }
+        QCOMPARE(indexes, QList<int>({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(totalSeen, 6);
+        QVERIFY(monotone);
+        QCOMPARE(lastAll, ScanUploadFolder(local.path()).totalBytes);
+        QCOMPARE(allBytes, lastAll);
+        // The finished listing shows the folder as it now is, for the remote list.
+        const auto entries = completed.at(0).at(0).value<QList<FtpEntry>>();
+        QVERIFY(entries.contains(FtpEntry{QStringLiteral("brelmusic"), true}));
+        QVERIFY(entries.contains(FtpEntry{QStringLiteral("musicplayer.htm"), false}));
+        QVERIFY(upload->hasEnded());
+    }
+
+    void missingRemoteFolderFails() {
+        ScratchFolder local;
+        ScratchFolder root;
+        writePublishFolder(local);
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        auto upload = makeUpload(server, local.path(), QStringLiteral("/no such folder/"));
+        QSignalSpy failed(upload.get(), &FtpUpload::failed);
+        QSignalSpy finished(upload.get(), &FtpUpload::finished);
+        upload->start();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(failed.size(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.contains(QStringLiteral("/no such folder/")), qPrintable(message));
+        QVERIFY(filesBelow(root.path()).isEmpty());
+    }
+
+    void cancelStopsMidway() {
+        ScratchFolder local;
+        ScratchFolder root;
+        writeLargeFolder(local, 4);
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        auto upload = makeUpload(server, local.path(), QStringLiteral("/"));
+        connect(upload.get(), &FtpUpload::bytesSent, this, [&](qint64 fileSent) {
+            if (fileSent > 0)
+                upload->cancel();
+        });
+        QSignalSpy cancelled(upload.get(), &FtpUpload::cancelled);
+        QSignalSpy completed(upload.get(), &FtpUpload::completed);
+        QSignalSpy finished(upload.get(), &FtpUpload::finished);
+        upload->start();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(cancelled.size(), 1);
+        QVERIFY(completed.isEmpty());
+        QVERIFY(!QFileInfo::exists(root.path() + QStringLiteral("brelmusic/song4.mp3")));
+    }
+
+    void serverKilledMidUploadFails() {
+        ScratchFolder local;
+        ScratchFolder root;
+        writeLargeFolder(local, 2);
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        auto upload = makeUpload(server, local.path(), QStringLiteral("/"));
+        bool killed = false;
+        connect(upload.get(), &FtpUpload::bytesSent, this, [&](qint64 fileSent) {
+            if (fileSent > 0 && !killed) {
+                killed = true;
+                server.kill();
+            }
+        });
+        QSignalSpy failed(upload.get(), &FtpUpload::failed);
+        QSignalSpy finished(upload.get(), &FtpUpload::finished);
+        upload->start();
+        QVERIFY(finished.wait(60000));
+        QVERIFY(killed);
+        QCOMPARE(failed.size(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.startsWith(QStringLiteral("brelmusic/song")), qPrintable(message));
+        qInfo("failure: %s", qPrintable(message));
+    }
+
+    void destroyWhileRunning_data() {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("never started") << 0;
+        QTest::newRow("connecting") << 1;  // right after the start
+        QTest::newRow("sending") << 2;
+        QTest::newRow("sending to a frozen server") << 3;
+    }
+    // Destroying the job is what a closing window does: it must neither crash nor hang, and the
+    // worker must stop sending.
+    void destroyWhileRunning() {
+        QFETCH(int, stage);
+        ScratchFolder local;
+        ScratchFolder root;
+        writeLargeFolder(local, 3);
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        auto upload = makeUpload(server, local.path(), QStringLiteral("/"));
+        // Freezing the server at the first bytes holds the upload in its first file, however
+        // fast the machine is.
+        bool frozen = false;
+        connect(upload.get(), &FtpUpload::bytesSent, this, [&](qint64 fileSent) {
+            if (fileSent > 0 && !frozen) {
+                frozen = true;
+                server.pause();
+            }
+        });
+        if (stage > 0) {
+            upload->start();
+        }
+        if (stage > 1) {
+            QTRY_VERIFY_WITH_TIMEOUT(frozen, 30000);
+        }
+        if (stage == 2) {
+            server.resume();  // destroyed while data flows
+        }
+        QElapsedTimer timer;
+        timer.start();
+        upload.reset();
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        qInfo("destroyed in %lld ms", timer.elapsed());
+        server.resume();
+        QVERIFY(!QFileInfo::exists(root.path() + QStringLiteral("brelmusic/song3.mp3")));
+    }
+};
+
+BREL_TEST_GUILESS_MAIN(TestFtpUpload)
+#include "tst_FtpUpload.moc"
