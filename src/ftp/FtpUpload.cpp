@@ -40,6 +40,15 @@ QString nameOf(const QString& relative) {
 
 }  // namespace
 
+QString RemoteStartFolder(const QString& hostDirectory) {
+    QString folder = hostDirectory;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.startsWith(QLatin1Char('/'))) {
+        folder.prepend(QLatin1Char('/'));
+    }
+    return withSlash(folder);
+}
+
 UploadPlan ScanUploadFolder(const QString& localRoot) {
     UploadPlan plan;
     scanFolder(withSlash(localRoot), QString(), plan);

@@ -24,6 +24,10 @@ struct UploadPlan {
     qint64 totalBytes = 0;
 };
 
+// The server folder an upload window starts in, from the host directory setting: "/" separators,
+// beginning and ending with "/"; an empty setting is the server's root.
+QString RemoteStartFolder(const QString& hostDirectory);
+
 // Scans a publish folder, hidden files included. Linked folders are not followed, so a link back
 // up the tree cannot make the scan endless.
 UploadPlan ScanUploadFolder(const QString& localRoot);

@@ -1,11 +1,23 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-// The website address dialog. Created once at start-up, parented to the main window, shown modally
-// when needed; its content comes with the feature it belongs to.
+namespace Ui {
+class TfrmPublishUrl;
+}
+
+// The website address dialog: the user corrects the address at which the uploaded page can be
+// seen. OK closes it accepted, Cancel rejected; it does nothing else.
 class TfrmPublishUrl : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmPublishUrl(QWidget* parent = nullptr);
+    ~TfrmPublishUrl() override;
+
+    void setAddress(const QString& address);
+    QString address() const;
+
+private:
+    std::unique_ptr<Ui::TfrmPublishUrl> ui;
 };

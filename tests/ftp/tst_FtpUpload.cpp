@@ -73,6 +73,22 @@ std::unique_ptr<FtpUpload> makeUpload(const LocalFtpServer& server, const QStrin
 class TestFtpUpload : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void remoteStartFolder_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("empty") << QString() << QStringLiteral("/");
+        QTest::newRow("bare name")
+            << QStringLiteral("public_html") << QStringLiteral("/public_html/");
+        QTest::newRow("backslashes")
+            << QStringLiteral("\\www\\ridad\\") << QStringLiteral("/www/ridad/");
+        QTest::newRow("complete") << QStringLiteral("/a b/") << QStringLiteral("/a b/");
+    }
+    void remoteStartFolder() {
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        QCOMPARE(RemoteStartFolder(setting), folder);
+    }
+
     void scanListsFilesBeforeSubfoldersAndSkipsNothing() {
         ScratchFolder local;
         writePublishFolder(local);
