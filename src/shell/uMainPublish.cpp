@@ -10,6 +10,7 @@
 #include "playlist/Housekeeping.h"
 #include "publishing/PublishPipeline.h"
 #include "publishing/fPublishing.h"
+#include "publishing/uEmbedWizard.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -39,6 +40,10 @@ TfrmPublishing* TfrmMain::publishing() {
         m_publishing->setSettings(&m_settings);
         connect(m_publishing, &TfrmPublishing::ftpSettingsRequested, this,
                 &TfrmMain::openFtpSettings);
+        auto* embedWizard = publishingDialog<TfrmEmbedWizard>(this);
+        embedWizard->setDialogs(&m_dialogs);
+        connect(m_publishing, &TfrmPublishing::embedWizardRequested, embedWizard,
+                &TfrmEmbedWizard::runFor);
     }
     return m_publishing;
 }

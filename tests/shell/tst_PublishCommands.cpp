@@ -11,6 +11,7 @@
 #include "TestMain.h"
 #include "ftp/uFtpSetting.h"
 #include "publishing/fPublishing.h"
+#include "publishing/uEmbedWizard.h"
 
 namespace {
 
@@ -51,12 +52,18 @@ void TestPublishCommands::publishIntoAnEmptyFolder() {
     const QString folder = rig.root.path() + QStringLiteral("site");
     QDir().mkpath(folder);
     rig.dialogs.expectFolder(folder);
+    // From the publishing dialog the embed wizard opens on the same publish.
     bool answered = false;
-    answerModal<TfrmPublishing>(answered, [](TfrmPublishing* dialog) {
+    bool wizardShown = false;
+    answerModal<TfrmPublishing>(answered, [&wizardShown](TfrmPublishing* dialog) {
+        answerModal<TfrmEmbedWizard>(wizardShown,
+                                     [](TfrmEmbedWizard* wizard) { wizard->reject(); });
+        dialog->findChild<QPushButton*>(QStringLiteral("btnEmbedWizard"))->click();
         dialog->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     });
     rig.window->findChild<QToolButton*>(QStringLiteral("ToolButton6"))->click();
     QVERIFY(answered);
+    QVERIFY(wizardShown);
     QCOMPARE(rig.dialogs.fileDialogFolders().last(), rig.window->settings().defpf);
     QVERIFY(rig.dialogs.shown().isEmpty());
     const QStringList files = filesBelow(folder);
