@@ -64,11 +64,6 @@ std::unique_ptr<FtpUpload> makeUpload(const LocalFtpServer& server, const QStrin
 
 }  // namespace
 
-#define START_SERVER(server)                                          \
-    do {                                                              \
-        QString startError;                                           \
-        QVERIFY2((server).start(startError), qPrintable(startError)); \
-    } while (false)
 
 class TestFtpUpload : public QObject {
     Q_OBJECT

@@ -38,3 +38,10 @@ private:
     QProcess m_process;
     int m_port = 0;
 };
+
+// Starts `server` or fails the running test.
+#define START_SERVER(server)                                          \
+    do {                                                              \
+        QString startError;                                           \
+        QVERIFY2((server).start(startError), qPrintable(startError)); \
+    } while (false)

@@ -43,12 +43,6 @@ int closedPort() {
 
 }  // namespace
 
-// Starts `server` or fails the running test.
-#define START_SERVER(server)                                          \
-    do {                                                              \
-        QString startError;                                           \
-        QVERIFY2((server).start(startError), qPrintable(startError)); \
-    } while (false)
 
 class TestFtpClient : public QObject {
     Q_OBJECT
