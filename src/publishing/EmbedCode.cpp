@@ -10,24 +10,16 @@ namespace EmbedCode {
 
 namespace {
 
-// The text of template bytes: decoded by their byte-order mark, UTF-8 without one.
+// The text of template or page bytes: decoded by their byte-order mark; without one as UTF-8,
+// and bytes that are not UTF-8 as Latin-1, which keeps every byte of an 8-bit page.
 QString decodedText(const QByteArray& bytes) {
-    struct Mark {
-        QByteArrayView bytes;
-        QStringConverter::Encoding encoding;
-    };
-    static const Mark kMarks[] = {
-        {QByteArrayView("\xEF\xBB\xBF"), QStringConverter::Utf8},
-        {QByteArrayView("\xFF\xFE"), QStringConverter::Utf16LE},
-        {QByteArrayView("\xFE\xFF"), QStringConverter::Utf16BE},
-    };
-    for (const Mark& mark : kMarks) {
-        if (bytes.startsWith(mark.bytes)) {
-            QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
-            return decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
-        }
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*marked);
+        return decoder(bytes);
     }
-    return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 // player files filled in, for pasting into the user's own pages.
 namespace EmbedCode {
 
-// Decodes template bytes into lines. A byte-order mark (UTF-8, UTF-16 little or big endian)
-// decides the encoding; without one the text is UTF-8. Lines end at CR LF, LF or CR; a line
-// break at the very end does not start another line.
+// Decodes template (or page) bytes into lines. A byte-order mark decides the encoding; without
+// one the text is UTF-8, and bytes that are not UTF-8 are read as Latin-1 so none is lost.
+// Lines end at CR LF, LF or CR; a line break at the very end does not start another line.
 QStringList TemplateLines(const QByteArray& bytes);
 
 // The template file's lines; nothing when the file cannot be read.

@@ -1,63 +1,18 @@
 #include "publishing/EmbedInsertion.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "platform/XmlFile.h"
 #include "publishing/EmbedCode.h"
 
 namespace EmbedInsertion {
 
-namespace {
-
-QString DecodePage(const QByteArray& bytes) {
-    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
-    if (bom) {
-        QStringDecoder decoder(*bom);
-        return decoder(bytes);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError()) {
-        return text;
-    }
-    // Not UTF-8: an 8-bit page in some code page. Latin-1 keeps every byte, so writing it back
-    // loses nothing of the user's text.
-    return QString::fromLatin1(bytes);
-}
-
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') {
-            continue;
-        }
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            ++i;
-        }
-        start = i + 1;
-    }
-    if (start < text.size()) {
-        lines << text.mid(start);
-    }
-    return lines;
-}
-
-}  // namespace
-
 QStringList PageLines(const QByteArray& bytes) {
-    return SplitLines(DecodePage(bytes));
+    return EmbedCode::TemplateLines(bytes);
 }
 
 std::optional<QStringList> ReadPage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return PageLines(file.readAll());
+    return EmbedCode::ReadTemplate(path);
 }
 
 bool ContainsSymbol(const QStringList& lines, const QString& symbol) {
