@@ -5,23 +5,11 @@
 #include <QPushButton>
 
 #include "playlist/uPaypalLink.h"
+#include "shell/OwnedDialog.h"
 #include "shell/uBrowesfolder.h"
 #include "shell/uDefSet.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
-
-namespace {
-
-// The dialog of that class made at start-up, or one made now for this window.
-template <typename Dialog>
-Dialog* ownedDialog(QWidget* window) {
-    if (auto* existing = window->findChild<Dialog*>()) {
-        return existing;
-    }
-    return new Dialog(window);
-}
-
-}  // namespace
 
 void TfrmMain::connectDialogCommands() {
     connect(ui->miDefSet, &QAction::triggered, this, &TfrmMain::openDefaultSettings);
@@ -29,9 +17,9 @@ void TfrmMain::connectDialogCommands() {
 }
 
 void TfrmMain::openDefaultSettings() {
-    auto* browser = ownedDialog<TfrmBF>(this);
+    auto* browser = OwnedDialog<TfrmBF>(this);
     browser->setDialogs(&m_dialogs);
-    auto* dialog = ownedDialog<TfrmDefSet>(this);
+    auto* dialog = OwnedDialog<TfrmDefSet>(this);
     dialog->setDialogs(&m_dialogs);
     dialog->setFolderBrowser(browser);
     if (dialog->execFor(m_settings, m_folders.ExeDir)) {
@@ -40,7 +28,7 @@ void TfrmMain::openDefaultSettings() {
 }
 
 void TfrmMain::choosePurchaseLink() {
-    auto* dialog = ownedDialog<TfrmPaypalLink>(this);
+    auto* dialog = OwnedDialog<TfrmPaypalLink>(this);
     if (!dialog->execForLink()) {
         return;
     }

@@ -17,6 +17,7 @@
 #include "player/LivePreview.h"
 #include "player/PlayerOptionValues.h"
 #include "player/uPlayerOptions.h"
+#include "shell/OwnedDialog.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -52,10 +53,7 @@ void TfrmMain::connectOptionCommands() {
 
 TfrmPlayerOptions* TfrmMain::playerOptions() {
     if (m_playerOptions == nullptr) {
-        m_playerOptions = findChild<TfrmPlayerOptions*>();
-    }
-    if (m_playerOptions == nullptr) {
-        m_playerOptions = new TfrmPlayerOptions(this);
+        m_playerOptions = OwnedDialog<TfrmPlayerOptions>(this);
     }
     return m_playerOptions;
 }

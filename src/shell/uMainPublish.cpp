@@ -11,20 +11,9 @@
 #include "publishing/PublishPipeline.h"
 #include "publishing/fPublishing.h"
 #include "publishing/uEmbedWizard.h"
+#include "shell/OwnedDialog.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
-
-namespace {
-
-template <typename Dialog>
-Dialog* publishingDialog(QWidget* window) {
-    if (auto* existing = window->findChild<Dialog*>()) {
-        return existing;
-    }
-    return new Dialog(window);
-}
-
-}  // namespace
 
 void TfrmMain::connectPublishCommands() {
     connect(ui->miPPL, &QAction::triggered, this, &TfrmMain::PublishProject);
@@ -36,11 +25,11 @@ void TfrmMain::connectPublishCommands() {
 
 TfrmPublishing* TfrmMain::publishing() {
     if (m_publishing == nullptr) {
-        m_publishing = publishingDialog<TfrmPublishing>(this);
+        m_publishing = OwnedDialog<TfrmPublishing>(this);
         m_publishing->setSettings(&m_settings);
         connect(m_publishing, &TfrmPublishing::ftpSettingsRequested, this,
                 &TfrmMain::openFtpSettings);
-        auto* embedWizard = publishingDialog<TfrmEmbedWizard>(this);
+        auto* embedWizard = OwnedDialog<TfrmEmbedWizard>(this);
         embedWizard->setDialogs(&m_dialogs);
         connect(m_publishing, &TfrmPublishing::embedWizardRequested, embedWizard,
                 &TfrmEmbedWizard::runFor);
@@ -95,7 +84,7 @@ void TfrmMain::PreviewInBrowser() {
 }
 
 void TfrmMain::openFtpSettings() {
-    auto* dialog = publishingDialog<TfrmFtpSetting>(this);
+    auto* dialog = OwnedDialog<TfrmFtpSetting>(this);
     dialog->setDialogs(&m_dialogs);
     if (dialog->execFor(m_settings)) {
         reportSettingsWrite(m_settingsFile->writeFtpSettings(m_settings));

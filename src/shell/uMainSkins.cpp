@@ -13,6 +13,7 @@
 #include "player/SkinChooser.h"
 #include "player/SkinFolders.h"
 #include "player/uSelectPD.h"
+#include "shell/OwnedDialog.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -39,10 +40,7 @@ void TfrmMain::connectSkinCommands() {
 
 SkinChooser& TfrmMain::skinChooser() {
     if (m_skinChooser == nullptr) {
-        m_skinChooser = findChild<TfrmSelectPD*>();
-    }
-    if (m_skinChooser == nullptr) {
-        m_skinChooser = new TfrmSelectPD(this);
+        m_skinChooser = OwnedDialog<TfrmSelectPD>(this);
     }
     return *m_skinChooser;
 }
