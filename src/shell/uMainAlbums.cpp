@@ -12,6 +12,7 @@
 #include "document/PlayerDocument.h"
 #include "platform/UserDialogs.h"
 #include "playlist/AlbumEditing.h"
+#include "shell/EditorColours.h"
 #include "shell/PlaylistBox.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
@@ -114,10 +115,8 @@ void TfrmMain::showNoAlbum() {
     ui->ListSg->setEnabled(false);
     ui->panAlbumSettings->setEnabled(false);
     ui->edAName->clear();
-    QPalette grey = ui->ListSg->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    ui->ListSg->setPalette(grey);
-    ui->edAName->setPalette(grey);
+    SetBaseColour(ui->ListSg, kSilver);
+    SetBaseColour(ui->edAName, kSilver);
     updateAlbumCommands();
     updateSongCommands();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/OpenUrl.h"
 #include "platform/ShockwaveDurud.h"
+#include "shell/EditorColours.h"
 #include "shell/HelpLinks.h"
 #include "shell/MainPlacement.h"
 #include "shell/ToolIcons.h"
@@ -19,11 +20,7 @@ namespace {
 // Colours a list or editor the way a project state shows it: the window colour while it can be
 // edited, the button-face colour while there is nothing to edit.
 void colourBase(QWidget* widget, bool projectOpen) {
-    const QPalette standard = QApplication::palette(widget);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base,
-                     standard.color(projectOpen ? QPalette::Base : QPalette::Button));
-    widget->setPalette(palette);
+    SetBaseColour(widget, projectOpen ? StandardBase(widget) : ButtonFace(widget));
 }
 
 // Panes may be made small by code (the edit area on a low screen); the splitters' own limit

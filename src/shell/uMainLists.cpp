@@ -16,26 +16,10 @@
 #include "playlist/AlbumEditing.h"
 #include "playlist/CommandEnabling.h"
 #include "playlist/SongEditing.h"
+#include "shell/EditorColours.h"
 #include "shell/PlaylistBox.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
-
-namespace {
-
-// The background of editors and lists that cannot be used while several lines are selected.
-const QColor kSilver(192, 192, 192);
-
-void setBase(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
-
-void setNormalBase(QWidget* widget) {
-    setBase(widget, QApplication::palette(widget).color(QPalette::Base));
-}
-
-}  // namespace
 
 void TfrmMain::setUpLists() {
     connect(ui->ListAl, &QListWidget::itemSelectionChanged, this, &TfrmMain::albumSelectionChanged);
@@ -100,8 +84,8 @@ void TfrmMain::ShowAlbum(int album) {
     if (ui->ListAl->selectedItems().size() == 1) {
         ui->ListSg->setEnabled(true);
         ui->panAlbumSettings->setEnabled(true);
-        setNormalBase(ui->ListSg);
-        setNormalBase(ui->edAName);
+        SetBaseColour(ui->ListSg, StandardBase(ui->ListSg));
+        SetBaseColour(ui->edAName, StandardBase(ui->edAName));
         ui->nbkEdit->setCurrentWidget(ui->pgAlbum);
         const DocumentResult<QStringList> titles = m_document->songTitles(album);
         if (!titles.ok()) {
@@ -158,19 +142,19 @@ void TfrmMain::updateAlbumCommands() {
     ui->albTntToolButton3->setEnabled(state.moveUp);
     ui->albTntToolButton4->setEnabled(state.moveDown);
     if (state.editorShowsLine) {
-        setNormalBase(ui->edAName);
+        SetBaseColour(ui->edAName, StandardBase(ui->edAName));
     }
     if (state.multipleSelected) {
         // Several albums have no one name and no one song list to show.
         ui->edAName->clear();
-        setBase(ui->edAName, kSilver);
+        SetBaseColour(ui->edAName, kSilver);
         ui->panAlbumSettings->setEnabled(false);
         {
             const QSignalBlocker quiet(ui->ListSg);
             ui->ListSg->clear();
         }
         ui->ListSg->setEnabled(false);
-        setBase(ui->ListSg, kSilver);
+        SetBaseColour(ui->ListSg, kSilver);
         updateSongCommands();
     }
 }
@@ -196,13 +180,13 @@ void TfrmMain::updateSongCommands() {
     if (state.editorShowsLine) {
         ui->panSongSettings->setEnabled(true);
         for (QWidget* field : songFields) {
-            setNormalBase(field);
+            SetBaseColour(field, StandardBase(field));
         }
     }
     if (state.multipleSelected) {
         ui->panSongSettings->setEnabled(false);
         for (QWidget* field : songFields) {
-            setBase(field, kSilver);
+            SetBaseColour(field, kSilver);
         }
         clearSongEditor();
     }

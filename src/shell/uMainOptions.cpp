@@ -17,6 +17,7 @@
 #include "player/LivePreview.h"
 #include "player/PlayerOptionValues.h"
 #include "player/uPlayerOptions.h"
+#include "shell/EditorColours.h"
 #include "shell/OwnedDialog.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
@@ -28,10 +29,7 @@ const QString kCaption = QStringLiteral("caption");
 const QString kButton = QStringLiteral("button");
 
 void colourByUse(QWidget* widget, bool usable) {
-    QPalette palette = widget->palette();
-    const QPalette standard = QApplication::palette(widget);
-    palette.setColor(QPalette::Base, usable ? QColor(Qt::white) : standard.color(QPalette::Button));
-    widget->setPalette(palette);
+    SetBaseColour(widget, usable ? QColor(Qt::white) : ButtonFace(widget));
 }
 
 }  // namespace
