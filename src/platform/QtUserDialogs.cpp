@@ -50,6 +50,8 @@ UserDialogs::Answer QtUserDialogs::message(QWidget* parent, Kind kind, const QSt
                                            Buttons buttons) {
     QMessageBox box(iconFor(kind), QApplication::applicationDisplayName(), text,
                     buttonsFor(buttons), parent);
+    // Addresses and paths in a message can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return Answer::Ok;

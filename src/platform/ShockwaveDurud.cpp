@@ -1,35 +1,21 @@
 #include "platform/ShockwaveDurud.h"
 
-#include <QFile>
+#include "platform/PreviewServer.h"
+
+#include <QMutex>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
 
 namespace {
-
-// WebEngine turns page content into a data: address, which Chromium caps at 2 MB.
-constexpr qsizetype kMaxDataUrlLength = 2 * 1024 * 1024;
-const QString kMimeType = QStringLiteral("text/html;charset=UTF-8");
-
-// Stands in for a movie too big to hand over directly: it reads its own address (the movie
-// file) and writes the movie into itself, keeping the movie's address and folder.
-constexpr char kLargeMovieLoader[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head>
-<body><script>
-var request = new XMLHttpRequest();
-request.open('GET', location.href);
-request.overrideMimeType('text/html;charset=utf-8');
-request.onload = function () {
-  document.open();
-  document.write(request.responseText);
-  document.close();
-};
-request.send();
-</script></body></html>)";
 
 // The movie's own size: a `movie-size` meta entry ("300x200") when the movie declares one,
 // else the extent of the body's children as laid out.
@@ -53,11 +39,52 @@ constexpr char kMeasureScript[] = R"((function () {
 constexpr int kMeasureAttempts = 10;
 constexpr int kMeasureRetryMs = 200;
 
-bool fitsDataUrl(const QByteArray& bytes) {
-    return bytes.toPercentEncoding().size() + kMimeType.size() + 6 < kMaxDataUrlLength;
+bool isLoopbackName(const QString& host) {
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost");
 }
 
 }  // namespace
+
+// Lets a movie reach the web and its own folder on the preview server, and nothing else: no
+// file: address, no other folder the server shows. Sees every request of the page.
+class MovieRequestFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void allow(quint16 serverPort, const QString& token) {
+        QMutexLocker lock(&m_mutex);
+        m_port = serverPort;
+        m_token = token;
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (!allowed(info.requestUrl())) {
+            info.block(true);
+        }
+    }
+
+private:
+    bool allowed(const QUrl& url) const {
+        const QString scheme = url.scheme();
+        if (scheme == QLatin1String("https") || scheme == QLatin1String("data") ||
+            scheme == QLatin1String("blob") || scheme == QLatin1String("about")) {
+            return true;
+        }
+        if (scheme != QLatin1String("http")) {
+            return false;
+        }
+        QMutexLocker lock(&m_mutex);
+        if (url.port(80) != m_port || !isLoopbackName(url.host())) {
+            return true;
+        }
+        return !m_token.isEmpty() &&
+               url.path().startsWith(QLatin1Char('/') + m_token + QLatin1Char('/'));
+    }
+
+    mutable QMutex m_mutex;
+    int m_port = -1;
+    QString m_token;
+};
 
 TShockwaveDurudEx::TShockwaveDurudEx(QWidget* parent)
     : QWidget(parent), m_view(new QWebEngineView(this)) {
@@ -72,16 +99,38 @@ TShockwaveDurudEx::TShockwaveDurudEx(QWidget* parent)
 }
 
 void TShockwaveDurudEx::configurePage() {
-    QWebEngineSettings* settings = m_view->settings();
-    // The movie reads its data document, pictures and music from its own folder and may link
-    // to remote media; the preview plays at once, as the published page does after a click.
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    // A profile of its own that keeps nothing on disk, so the filter below sees every request
+    // of the movie and nothing of one project's visit reaches the next.
+    // Made after the view, so it is destroyed after the view's page, as WebEngine requires.
+    m_profile = new QWebEngineProfile(this);
+    m_filter = new MovieRequestFilter(m_profile);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setUrlRequestInterceptor(m_filter);
+    auto* page = new QWebEnginePage(m_profile, m_view);
+    m_view->setPage(page);
+
+    QWebEngineSettings* settings = page->settings();
+    // A movie is code from files users exchange: it is shown from the preview server and never
+    // reads the disk. Remote songs and pictures still load over the web.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // The preview plays at once, as the published page does after a click.
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    // A missing movie shows an empty page, not the engine's error page.
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     // White like the scroll box around it. A transparent page is not drawn on screen at all
     // (the widget's grab shows it, the window does not), so the box colour is used instead.
-    m_view->page()->setBackgroundColor(Qt::white);
+    page->setBackgroundColor(Qt::white);
+}
+
+void TShockwaveDurudEx::setPreviewServer(PreviewServer* server) {
+    m_server = server;
+}
+
+PreviewServer& TShockwaveDurudEx::server() const {
+    return m_server != nullptr ? *m_server : PreviewServer::shared();
 }
 
 void TShockwaveDurudEx::setMovie(const QString& path) {
@@ -89,17 +138,16 @@ void TShockwaveDurudEx::setMovie(const QString& path) {
     ++m_loadGeneration;
     m_naturalSize = QSize();
     m_view->setZoomFactor(1.0);
-    QByteArray bytes;
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
+    QUrl address;
+    if (!path.isEmpty()) {
+        address = server().addressOf(path);
     }
-    const QUrl base =
-        path.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(path);
-    if (fitsDataUrl(bytes)) {
-        m_view->page()->setContent(bytes, kMimeType, base);
+    // The movie may reach its own folder on the server and the web, nothing else.
+    m_filter->allow(server().port(), server().tokenOf(address));
+    if (address.isValid()) {
+        m_view->setUrl(address);
     } else {
-        m_view->page()->setContent(QByteArray(kLargeMovieLoader), kMimeType, base);
+        m_view->setUrl(QUrl(QStringLiteral("about:blank")));
     }
     Q_EMIT movieChanged(path);
 }

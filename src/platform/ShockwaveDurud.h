@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+class MovieRequestFilter;
+class PreviewServer;
+class QWebEngineProfile;
 class QWebEngineView;
 
 // The preview control: shows a player movie (an HTML document named like a movie file) the way a
@@ -17,10 +20,13 @@ public:
 
     explicit TShockwaveDurudEx(QWidget* parent = nullptr);
 
+    // The server that shows movies; the program's shared one unless set.
+    void setPreviewServer(PreviewServer* server);
+
     QString Movie() const { return m_movie; }
-    // Loads the movie file's bytes as a page whose address is the file itself, so the movie
-    // finds its data document and media beside it. Setting the same path again reloads it.
-    // A file that cannot be read shows an empty page.
+    // Shows the movie from the preview server, so it finds its data document and media beside
+    // it as on a web site and can read nothing outside its folder. Setting the same path again
+    // reloads it. A missing folder shows an empty page.
     void setMovie(const QString& path);
 
     int ScaleMode() const { return m_scaleMode; }
@@ -46,8 +52,12 @@ private:
     void onLoadFinished(bool ok);
     void measureNaturalSize(int attemptsLeft);
     void applyZoom();
+    PreviewServer& server() const;
 
     QWebEngineView* m_view = nullptr;
+    QWebEngineProfile* m_profile = nullptr;
+    MovieRequestFilter* m_filter = nullptr;
+    PreviewServer* m_server = nullptr;
     QString m_movie;
     int m_scaleMode = ShowAll;
     QSize m_naturalSize;

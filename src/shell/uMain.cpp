@@ -10,9 +10,11 @@
 
 #include "app/AppTitle.h"
 #include "document/PlayerDocument.h"
+#include "platform/PreviewServer.h"
 #include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
+#include "publishing/PagePreview.h"
 #include "shell/FolderOps.h"
 #include "shell/MenuStyle.h"
 #include "shell/Recent.h"
@@ -108,6 +110,7 @@ void TfrmMain::setUpListMenus() {
 void TfrmMain::setUpPreview() {
     // The movie path starts empty; the first showing loads the no-project placeholder directly.
     m_preview = new LivePreview(ui->SwfPlayer, ui->sbSwfPlayer, m_folders.ExeDir, this);
+    m_pagePreview = new PagePreview(PreviewServer::shared(), m_dialogs, this);
     connect(this, &TfrmMain::previewRefreshRequested, this, &TfrmMain::RequestPreviewRefresh);
     connect(ui->miRefresh, &QAction::triggered, this, &TfrmMain::ForcePreviewRefresh);
     connect(ui->ToolButton8, &QToolButton::clicked, ui->miRefresh, &QAction::trigger);

@@ -20,6 +20,7 @@ enum class MediaFolder;
 enum class MoveDirection;
 class QMenu;
 class LivePreview;
+class PagePreview;
 class PlayerDocument;
 class QProxyStyle;
 class SkinChooser;
@@ -51,6 +52,8 @@ public:
     bool previewAutoRefresh() const;
     // The live preview: its movie, its refresh timer and the skin layout.
     LivePreview& preview() const { return *m_preview; }
+    // Shows pages in the user's browser from the preview server.
+    PagePreview& pagePreview() const { return *m_pagePreview; }
     // Reload the preview one second after the first request (only while auto-refresh is on).
     void RequestPreviewRefresh();
     // Reload the preview one second from now whatever auto-refresh says.
@@ -291,6 +294,7 @@ private:
     AppSettings m_settings;
     std::unique_ptr<AppSettingsFile> m_settingsFile;
     LivePreview* m_preview = nullptr;
+    PagePreview* m_pagePreview = nullptr;
     QString m_projectDialogFolder;
     bool m_creating = true;
     bool m_settingsErrorShownWhileCreating = false;

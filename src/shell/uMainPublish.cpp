@@ -5,9 +5,9 @@
 
 #include "document/PlayerDocument.h"
 #include "ftp/uFtpSetting.h"
-#include "platform/OpenUrl.h"
 #include "platform/UserDialogs.h"
 #include "playlist/Housekeeping.h"
+#include "publishing/PagePreview.h"
 #include "publishing/PublishPipeline.h"
 #include "publishing/fPublishing.h"
 #include "publishing/uEmbedWizard.h"
@@ -27,10 +27,16 @@ TfrmPublishing* TfrmMain::publishing() {
     if (m_publishing == nullptr) {
         m_publishing = OwnedDialog<TfrmPublishing>(this);
         m_publishing->setSettings(&m_settings);
+        m_publishing->setPageOpener([this](const QString& page) {
+            return m_pagePreview->open(m_publishing, page).isValid();
+        });
         connect(m_publishing, &TfrmPublishing::ftpSettingsRequested, this,
                 &TfrmMain::openFtpSettings);
         auto* embedWizard = OwnedDialog<TfrmEmbedWizard>(this);
         embedWizard->setDialogs(&m_dialogs);
+        embedWizard->setPageOpener([this, embedWizard](const QString& page) {
+            return m_pagePreview->open(embedWizard, page).isValid();
+        });
         connect(m_publishing, &TfrmPublishing::embedWizardRequested, embedWizard,
                 &TfrmEmbedWizard::runFor);
     }
@@ -80,7 +86,7 @@ void TfrmMain::PreviewInBrowser() {
         m_dialogs.error(this, made.message());
         return;
     }
-    OpenUrl(page);
+    m_pagePreview->open(this, page);
 }
 
 void TfrmMain::openFtpSettings() {

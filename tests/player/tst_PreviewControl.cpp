@@ -91,8 +91,11 @@ private Q_SLOTS:
         QCOMPARE(control.Movie(), movie);
         QTRY_COMPARE_WITH_TIMEOUT(elementText(control, "out"),
                                   QStringLiteral("Morning Ridad, Évening Ridad"), kPageTimeoutMs);
-        QCOMPARE(evaluate(control, QStringLiteral("location.href")).toString(),
-                 QUrl::fromLocalFile(movie).toString());
+        // Shown from the local server at the movie's own name, never from a file: address.
+        const QUrl shownAt(evaluate(control, QStringLiteral("location.href")).toString());
+        QCOMPARE(shownAt.scheme(), QStringLiteral("http"));
+        QCOMPARE(shownAt.host(), QStringLiteral("127.0.0.1"));
+        QVERIFY(shownAt.path().endsWith(QStringLiteral("/mp3player.swf")));
     }
 
     void settingTheSamePathAgainRereadsTheDocument() {

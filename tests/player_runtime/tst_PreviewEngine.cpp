@@ -1,6 +1,6 @@
-// The player movie as the live preview shows it: Qt WebEngine loads the movie's bytes with the
-// movie's own file: address as base and local file access allowed, and the runtime must read
-// mp3player.xml beside it and play its songs.
+// The player movie as the live preview shows it: Qt WebEngine loads the movie from the local
+// preview server with local file access off, and the runtime must read mp3player.xml beside it
+// and play its songs.
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include <QWebEngineSettings>
 
 #include "TestMain.h"
+#include "platform/PreviewServer.h"
 #include "publishing/FolderCopy.h"
 
 namespace {
@@ -55,12 +56,9 @@ bool waitFor(QWebEnginePage& page, const QString& condition, int milliseconds = 
 
 void showMovie(QWebEnginePage& page, const QString& work) {
     QWebEngineSettings* settings = page.settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    const QString movie = work + QStringLiteral("mp3player.swf");
-    page.setContent(readAll(movie), QStringLiteral("text/html;charset=UTF-8"),
-                    QUrl::fromLocalFile(movie));
+    page.setUrl(PreviewServer::shared().addressOf(work + QStringLiteral("mp3player.swf")));
 }
 
 const QString kState = QStringLiteral(

@@ -16,6 +16,7 @@
 #include "document/PlayerDocument.h"
 #include "player/SkinChooser.h"
 #include "publishing/FolderCopy.h"
+#include "publishing/PagePreview.h"
 #include "shell/Recent.h"
 #include "shell/uMain.h"
 
@@ -69,6 +70,12 @@ public:
             dialogs);
         window->setSkinChooser(&skins);
         window->setApplicationExit([this] { ++exitCalls; });
+        // No test starts a real browser: pages opened for a preview are recorded.
+        window->pagePreview().setUrlOpener(
+            [this](const QUrl& url, const std::function<void(bool)>& done) {
+                browserPages << url;
+                done(browserStarts);
+            });
         if (show) {
             window->show();
         }
@@ -131,6 +138,9 @@ public:
     ScriptedDialogs dialogs;
     ScriptedSkinChooser skins;
     int exitCalls = 0;
+    // Addresses the previews opened in "the browser", and whether it starts.
+    QList<QUrl> browserPages;
+    bool browserStarts = true;
     std::unique_ptr<TfrmMain> window;
 
 private:

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -10,21 +10,13 @@
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "ftp/uFtpSetting.h"
+#include "platform/PreviewServer.h"
 #include "publishing/fPublishing.h"
 #include "publishing/uEmbedWizard.h"
 
 namespace {
 
 using Answer = UserDialogs::Answer;
-
-// Stands in for the desktop's browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
 
 // A project with one default song, ready to publish.
 void songProject(ProjectRig& rig) {
@@ -42,7 +34,8 @@ private Q_SLOTS:
     void publishIntoAnEmptyFolder();
     void publishIntoAFolderWithFiles();
     void publishFolderInsideTheProjectIsRefused();
-    void previewInBrowserOpensThePage();
+    void previewsOpenThePageFromTheLocalServer();
+    void noBrowserShowsTheAddress();
     void ftpSettingsAreStored();
 };
 
@@ -111,16 +104,68 @@ void TestPublishCommands::publishFolderInsideTheProjectIsRefused() {
     QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/musicplayer.htm"))));
 }
 
-void TestPublishCommands::previewInBrowserOpensThePage() {
+// Every preview opens the page from the local server, never a file: address, and all of them
+// share one server.
+void TestPublishCommands::previewsOpenThePageFromTheLocalServer() {
     ProjectRig rig;
     songProject(rig);
-    UrlCatcher browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
     rig.window->findChild<QToolButton*>(QStringLiteral("ToolButton9"))->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QCOMPARE(browser.opened.size(), 1);
-    QVERIFY(browser.opened.first().endsWith(QStringLiteral("/publish_page.htm")));
     QVERIFY(readAll(rig.work(QStringLiteral("publish_page.htm"))).contains("src=\"player.htm\""));
+
+    const QString folder = rig.root.path() + QStringLiteral("site/");
+    QDir().mkpath(folder);
+    rig.root.write(QStringLiteral("mine.htm"), "<p>{brellin_durud_ridad_player}</p>");
+    rig.dialogs.expectFolder(folder);
+    rig.dialogs.expectFile(rig.root.path() + QStringLiteral("mine.htm"));
+    bool answered = false;
+    answerModal<TfrmPublishing>(answered, [](TfrmPublishing* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("bbPreview"))->click();
+        QTest::mouseClick(dialog->findChild<QLabel*>(QStringLiteral("lbPreviewLink")),
+                          Qt::LeftButton);
+        bool wizardShown = false;
+        answerModal<TfrmEmbedWizard>(wizardShown, [](TfrmEmbedWizard* wizard) {
+            for (const char* button : {"btNext1", "btBrowse", "btNext2", "btProcess", "btPreview"}) {
+                wizard->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            }
+            wizard->reject();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("btnEmbedWizard"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    rig.window->findChild<QToolButton*>(QStringLiteral("ToolButton6"))->click();
+    QVERIFY(answered);
+
+    QCOMPARE(rig.browserPages.size(), 4);
+    const QStringList pages{QStringLiteral("publish_page.htm"), QStringLiteral("musicplayer.htm"),
+                            QStringLiteral("musicplayer.htm"), QStringLiteral("mine.htm")};
+    for (int i = 0; i < pages.size(); ++i) {
+        const QUrl& url = rig.browserPages.at(i);
+        QCOMPARE(url.scheme(), QStringLiteral("http"));
+        QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(url.port(), int(PreviewServer::shared().port()));
+        QVERIFY2(url.path().endsWith(QLatin1Char('/') + pages.at(i)), qPrintable(url.toString()));
+    }
+    // The working folder and the publish folder each have their own prefix; the published page,
+    // the embed wizard's page beside it and a second preview share the publish folder's.
+    const QString workToken = PreviewServer::shared().tokenOf(rig.browserPages.at(0));
+    const QString siteToken = PreviewServer::shared().tokenOf(rig.browserPages.at(1));
+    QVERIFY(!workToken.isEmpty() && !siteToken.isEmpty() && workToken != siteToken);
+    QCOMPARE(PreviewServer::shared().tokenOf(rig.browserPages.at(3)), siteToken);
+    QVERIFY(rig.dialogs.shown().isEmpty());
+}
+
+// A browser that does not start leaves the address in a message, so it can be pasted.
+void TestPublishCommands::noBrowserShowsTheAddress() {
+    ProjectRig rig;
+    songProject(rig);
+    rig.browserStarts = false;
+    rig.dialogs.expectMessage(Answer::Ok);
+    rig.window->findChild<QToolButton*>(QStringLiteral("ToolButton9"))->click();
+    QCOMPARE(rig.browserPages.size(), 1);
+    QCOMPARE(rig.dialogs.shownTexts(),
+             QStringList{PagePreview::noBrowserMessage(rig.browserPages.first())});
+    QVERIFY(rig.dialogs.shownTexts().first().contains(
+        rig.browserPages.first().toString(QUrl::FullyEncoded)));
 }
 
 void TestPublishCommands::ftpSettingsAreStored() {
