@@ -43,10 +43,11 @@ void BrowserLauncher::open(const QUrl& url, Done done) {
     QStringList arguments{QStringLiteral("-c"), QString::fromLatin1(kWaitScript),
                           QStringLiteral("sh"), QString::number(m_graceMs / 1000.0, 'f', 1)};
     arguments << m_opener << url.toString(QUrl::FullyEncoded);
-    connect(process, &QProcess::finished, this, [process, done](int code, QProcess::ExitStatus how) {
-        process->deleteLater();
-        done(how == QProcess::NormalExit && code == 0);
-    });
+    connect(process, &QProcess::finished, this,
+            [process, done](int code, QProcess::ExitStatus how) {
+                process->deleteLater();
+                done(how == QProcess::NormalExit && code == 0);
+            });
     connect(process, &QProcess::errorOccurred, this, [process, done](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             process->deleteLater();

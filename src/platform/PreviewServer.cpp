@@ -59,9 +59,9 @@ QByteArray contentType(const QString& fileName) {
 // since songs and covers may be remote addresses.
 QByteArray securityPolicy(const QByteArray& folderAddress) {
     const QByteArray self = folderAddress;
-    return "default-src " + self + "; script-src " + self + " 'unsafe-inline'; style-src " +
-           self + " 'unsafe-inline'; img-src " + self + " http: https: data: blob:; media-src " +
-           self + " http: https: blob:; font-src " + self + " data:; connect-src " + self +
+    return "default-src " + self + "; script-src " + self + " 'unsafe-inline'; style-src " + self +
+           " 'unsafe-inline'; img-src " + self + " http: https: data: blob:; media-src " + self +
+           " http: https: blob:; font-src " + self + " data:; connect-src " + self +
            "; frame-src " + self + "; object-src 'none'; base-uri 'none'; form-action 'none'";
 }
 
@@ -241,7 +241,8 @@ bool PreviewServer::ensureListening() {
 QUrl PreviewServer::serveFolder(const QString& folder) {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty() || !QFileInfo(canonical).isDir()) {
-        m_error = QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder));
+        m_error =
+            QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder));
         return {};
     }
     if (!ensureListening()) {

@@ -60,7 +60,7 @@ UserDialogs::Answer QtUserDialogs::message(QWidget* parent, Kind kind, const QSt
         case QMessageBox::No:
             return Answer::No;
         default:
-            return buttons == Buttons::Ok ? Answer::Ok
+            return buttons == Buttons::Ok      ? Answer::Ok
                    : buttons == Buttons::YesNo ? Answer::No
                                                : Answer::Cancel;
     }

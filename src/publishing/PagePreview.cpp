@@ -32,8 +32,8 @@ QString PagePreview::noBrowserMessage(const QUrl& url) {
 QUrl PagePreview::open(QWidget* parent, const QString& pagePath) {
     const QUrl url = m_server.addressOf(pagePath);
     if (!url.isValid()) {
-        m_dialogs.error(parent, QStringLiteral("The preview cannot be shown. %1")
-                                    .arg(m_server.errorString()));
+        m_dialogs.error(
+            parent, QStringLiteral("The preview cannot be shown. %1").arg(m_server.errorString()));
         return {};
     }
     QPointer<QWidget> owner(parent);

@@ -47,9 +47,9 @@ private Q_SLOTS:
         ScratchFolder scratch;
         const QString out = scratch.path() + QStringLiteral("url.txt");
         const QUrl url(QStringLiteral("http://127.0.0.1:4242/tok_-en/My%20Page.htm"));
-        QCOMPARE(verdict(shell(QStringLiteral("printf %s \"$1\" > '") + out + QStringLiteral("'")),
-                         url),
-                 1);
+        QCOMPARE(
+            verdict(shell(QStringLiteral("printf %s \"$1\" > '") + out + QStringLiteral("'")), url),
+            1);
         QCOMPARE(readAll(out), QByteArray("http://127.0.0.1:4242/tok_-en/My%20Page.htm"));
     }
 

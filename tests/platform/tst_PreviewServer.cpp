@@ -74,9 +74,7 @@ Reply exchange(quint16 port, const QByteArray& head, bool keepBody, qint64* peak
     socket.write(head);
     const bool isHead = head.startsWith("HEAD ");
     reply.complete = QTest::qWaitFor(
-        [&] {
-            return headDone && (isHead || (expected >= 0 && reply.bodyBytes >= expected));
-        },
+        [&] { return headDone && (isHead || (expected >= 0 && reply.bodyBytes >= expected)); },
         60000);
     if (isHead) {
         QTest::qWait(200);  // a body sent after a HEAD head would arrive by now
@@ -85,8 +83,8 @@ Reply exchange(quint16 port, const QByteArray& head, bool keepBody, qint64* peak
 }
 
 QByteArray get(quint16 port, const QByteArray& target, const QByteArray& extra = {}) {
-    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
-           "\r\n" + extra + "\r\n";
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n" +
+           extra + "\r\n";
 }
 
 const QByteArray kSecret = "SECRET-OUTSIDE-THE-FOLDER";
@@ -236,9 +234,9 @@ void TestPreviewServer::servesFilesWithTheirTypes() {
     m_scratch->write(QStringLiteral("a/") + name, content);
     const QUrl url = m_server->addressOf(m_scratch->path() + QStringLiteral("a/") + name);
     QVERIFY(url.toString().startsWith(QStringLiteral("http://127.0.0.1:")));
-    const Reply reply = exchange(m_server->port(), get(m_server->port(), url.toEncoded(
-                                                                              QUrl::RemoveScheme |
-                                                                              QUrl::RemoveAuthority)));
+    const Reply reply =
+        exchange(m_server->port(),
+                 get(m_server->port(), url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.headers.value("content-type"), type);
     QCOMPARE(reply.headers.value("cache-control"), QByteArray("no-store"));
@@ -256,19 +254,19 @@ void TestPreviewServer::answersByteRanges_data() {
                            << qint64(0) << qint64(10);
     QTest::newRow("middle") << QByteArray("bytes=500-755") << 206
                             << QByteArray("bytes 500-755/1000") << qint64(500) << qint64(256);
-    QTest::newRow("open end") << QByteArray("bytes=990-") << 206
-                              << QByteArray("bytes 990-999/1000") << qint64(990) << qint64(10);
+    QTest::newRow("open end") << QByteArray("bytes=990-") << 206 << QByteArray("bytes 990-999/1000")
+                              << qint64(990) << qint64(10);
     QTest::newRow("suffix") << QByteArray("bytes=-5") << 206 << QByteArray("bytes 995-999/1000")
                             << qint64(995) << qint64(5);
-    QTest::newRow("end past the file") << QByteArray("bytes=998-5000") << 206
-                                       << QByteArray("bytes 998-999/1000") << qint64(998)
-                                       << qint64(2);
-    QTest::newRow("beyond the file") << QByteArray("bytes=5000-") << 416
-                                     << QByteArray("bytes */1000") << qint64(0) << qint64(0);
-    QTest::newRow("several ranges give all") << QByteArray("bytes=0-0,5-6") << 200
-                                             << QByteArray() << qint64(0) << qint64(1000);
-    QTest::newRow("other unit gives all") << QByteArray("items=0-3") << 200 << QByteArray()
-                                          << qint64(0) << qint64(1000);
+    QTest::newRow("end past the file")
+        << QByteArray("bytes=998-5000") << 206 << QByteArray("bytes 998-999/1000") << qint64(998)
+        << qint64(2);
+    QTest::newRow("beyond the file")
+        << QByteArray("bytes=5000-") << 416 << QByteArray("bytes */1000") << qint64(0) << qint64(0);
+    QTest::newRow("several ranges give all")
+        << QByteArray("bytes=0-0,5-6") << 200 << QByteArray() << qint64(0) << qint64(1000);
+    QTest::newRow("other unit gives all")
+        << QByteArray("items=0-3") << 200 << QByteArray() << qint64(0) << qint64(1000);
 }
 
 void TestPreviewServer::answersByteRanges() {
@@ -283,8 +281,7 @@ void TestPreviewServer::answersByteRanges() {
     }
     m_scratch->write(QStringLiteral("a/song.mp3"), bytes);
     const Reply reply = exchange(
-        m_server->port(),
-        get(m_server->port(), fill("/{A}/song.mp3"), "Range: " + range + "\r\n"));
+        m_server->port(), get(m_server->port(), fill("/{A}/song.mp3"), "Range: " + range + "\r\n"));
     QCOMPARE(reply.status, status);
     QCOMPARE(reply.headers.value("content-range"), contentRange);
     QCOMPARE(reply.body, bytes.mid(first, length));

@@ -9,6 +9,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include "PageScript.h"
 #include "TestMain.h"
 #include "platform/PreviewServer.h"
 #include "platform/ShockwaveDurud.h"
@@ -62,16 +63,7 @@ private:
 };
 
 QVariant evaluate(TShockwaveDurudEx& control, const QString& script) {
-    QVariant result;
-    bool done = false;
-    control.view()->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 5000)) {
-        return {};
-    }
-    return result;
+    return evaluateIn(control.view()->page(), script);
 }
 
 QString dataPath(const QString& relative) {
@@ -175,10 +167,11 @@ void TestPreviewConfinement::shippedSkinsPlayLocalAndRemoteSongs() {
     QVERIFY(remote.isValid());
     QByteArray document = readAll(work + QStringLiteral("mp3player.xml"));
     document.replace("\"play_start\" value=\"no\"", "\"play_start\" value=\"yes\"");
-    const QByteArray songs = "<station name=\"My Songs\">"
-                             "<song><title>Local</title><file>radio/tone.mp3</file></song>"
-                             "<song><title>Remote</title><file>" +
-                             remote.toEncoded() + "</file></song></station>";
+    const QByteArray songs =
+        "<station name=\"My Songs\">"
+        "<song><title>Local</title><file>radio/tone.mp3</file></song>"
+        "<song><title>Remote</title><file>" +
+        remote.toEncoded() + "</file></song></station>";
     document.replace("<station name=\"My Songs\"/>", songs);
     scratch.write(QStringLiteral("work/mp3player.xml"), document);
 
@@ -188,12 +181,14 @@ void TestPreviewConfinement::shippedSkinsPlayLocalAndRemoteSongs() {
     control.setMovie(work + QStringLiteral("mp3player.swf"));
     const QString time = kPlayer + QStringLiteral(".audio.currentTime");
     QTRY_VERIFY_WITH_TIMEOUT(
-        evaluate(control, QStringLiteral("(function(){try{return %1 > 0.3;}catch(e){return false;}})()")
-                              .arg(time))
+        evaluate(control,
+                 QStringLiteral("(function(){try{return %1 > 0.3;}catch(e){return false;}})()")
+                     .arg(time))
             .toBool(),
         kPageTimeoutMs);
-    QVERIFY(evaluate(control, kPlayer + QStringLiteral(".audio.src")).toString().contains(
-        QLatin1String("radio/tone.mp3")));
+    QVERIFY(evaluate(control, kPlayer + QStringLiteral(".audio.src"))
+                .toString()
+                .contains(QLatin1String("radio/tone.mp3")));
 
     evaluate(control, kPlayer + QStringLiteral(".select({a: 0, s: 1}, true)"));
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -3,6 +3,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "PageScript.h"
 #include "TestMain.h"
 #include "platform/ShockwaveDurud.h"
 
@@ -12,16 +13,7 @@ constexpr int kPageTimeoutMs = 20000;
 
 // Runs `script` in the control's page and returns its value (invalid after a time-out).
 QVariant evaluate(TShockwaveDurudEx& control, const QString& script) {
-    QVariant result;
-    bool done = false;
-    control.view()->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 5000)) {
-        return {};
-    }
-    return result;
+    return evaluateIn(control.view()->page(), script);
 }
 
 QString elementText(TShockwaveDurudEx& control, const char* id) {

@@ -3,10 +3,10 @@
 //
 //   preview_page_server preview-in-browser WORK_DIR EXE_DIR WIDTH HEIGHT
 //   preview_page_server publish WORK_DIR EXE_DIR PUBLISH_DIR WIDTH HEIGHT
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
-#include <unistd.h>
 
 #include "platform/PreviewServer.h"
 #include "publishing/PublishPipeline.h"
@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     QString page;
     if (args.value(0) == QLatin1String("preview-in-browser") && args.size() == 5) {
-        const Result made = MakePreviewPage(args.at(1) + QLatin1Char('/'),
-                                            args.at(2) + QLatin1Char('/'),
-                                            QSize(args.at(3).toInt(), args.at(4).toInt()), page);
+        const Result made =
+            MakePreviewPage(args.at(1) + QLatin1Char('/'), args.at(2) + QLatin1Char('/'),
+                            QSize(args.at(3).toInt(), args.at(4).toInt()), page);
         if (!made) {
             return fail(made.message());
         }

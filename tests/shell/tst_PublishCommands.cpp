@@ -124,7 +124,8 @@ void TestPublishCommands::previewsOpenThePageFromTheLocalServer() {
                           Qt::LeftButton);
         bool wizardShown = false;
         answerModal<TfrmEmbedWizard>(wizardShown, [](TfrmEmbedWizard* wizard) {
-            for (const char* button : {"btNext1", "btBrowse", "btNext2", "btProcess", "btPreview"}) {
+            for (const char* button :
+                 {"btNext1", "btBrowse", "btNext2", "btProcess", "btPreview"}) {
                 wizard->findChild<QPushButton*>(QString::fromLatin1(button))->click();
             }
             wizard->reject();
