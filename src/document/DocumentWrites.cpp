@@ -92,8 +92,13 @@ bool PlayerDocument::writeConfigValue(const QString& id, const QString& field,
                                       const QString& value) {
     const pugi::xml_node existing = entry(root(), "config", id);
     if (existing) {
-        // The value is the second attribute, whatever its name.
-        setAttributeAt(existing, 2, "value", value);
+        // The attribute named "value" when there is one, so an element ordered id, enable,
+        // value keeps its support flag; otherwise the second attribute, whatever its name.
+        if (existing.attribute("value")) {
+            setAttribute(existing, "value", value);
+        } else {
+            setAttributeAt(existing, 2, "value", value);
+        }
         return true;
     }
     if (!isSafeName(field)) {
