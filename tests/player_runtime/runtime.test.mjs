@@ -23,6 +23,7 @@ before(async () => {
   site('no-sublist', playlist.replace('"album_sublist" value="yes"', '"album_sublist" value="no"'));
   site('no-purchase', playlist.replace('"show_song_url" value="yes"', '"show_song_url" value="no"'));
   site('no-songtime', playlist.replace('"show_songtime" value="yes"', '"show_songtime" value="No"'));
+  site('volume-64', playlist.replace('"volume" value="40"', '"volume" value="64"'));
   site('autostart', playlist.replace('"play_start" value="no"', '"play_start" value="yes"'));
   site('empty', fixture('empty.xml'), { skin: 'mini-pebble' });
   site('broken', fixture('broken-songs.xml'), { extra: { 'radio/garbage.mp3': 'this is not audio '.repeat(200) } });
@@ -150,6 +151,21 @@ describe('playing', () => {
     await page.waitForFunction(() => document.querySelector('.brel-elapsed').textContent !== '0:00' ||
       document.querySelector('[data-brel-player]').brelPlayer.audio.ended);
     assert.equal(await page.textContent('.brel-total'), '0:03');
+    await page.close();
+  });
+
+  test('any stored volume shows as it is; arrow keys move it in fives', async () => {
+    const { page } = await openMovie(browser, sites['volume-64']);
+    const state = () => page.evaluate(() => ({
+      slider: document.querySelector('.brel-vol').value,
+      volume: document.querySelector('[data-brel-player]').brelPlayer.audio.volume }));
+    assert.deepEqual(await state(), { slider: '64', volume: 0.64 });
+    await page.focus('.brel-vol');
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await state(), { slider: '70', volume: 0.7 });
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await state(), { slider: '60', volume: 0.6 });
     await page.close();
   });
 

@@ -419,9 +419,16 @@
     box.classList.add('brel-volume');
     var icon = make('span', { 'class': 'brel-volume-icon', 'aria-hidden': 'true' });
     icon.innerHTML = svg('volume');
-    var range = make('input', { type: 'range', min: '0', max: '100', step: '5',
+    // Any whole percent can be stored (64 stays 64); the arrow keys move in fives.
+    var range = make('input', { type: 'range', min: '0', max: '100', step: '1',
       'class': 'brel-vol', 'aria-label': hint, title: hint });
     range.addEventListener('input', function () { self.setVolume(+range.value); });
+    range.addEventListener('keydown', function (e) {
+      var dir = { ArrowUp: 1, ArrowRight: 1, ArrowDown: -1, ArrowLeft: -1 }[e.key];
+      if (!dir) return;
+      e.preventDefault();
+      self.setVolume(Math.max(0, Math.min(100, Math.round(+range.value / 5) * 5 + 5 * dir)));
+    });
     box.appendChild(icon);
     box.appendChild(range);
   };
