@@ -28,3 +28,18 @@ QString MakePurchaseLink(const PurchaseLinkFields& fields) {
            EncodePurchaseValue(fields.price.trimmed()) + QStringLiteral("&currency_code=") +
            EncodePurchaseValue(fields.currency.trimmed());
 }
+
+QString MissingPurchaseFields(const PurchaseLinkFields& fields) {
+    const bool noAccount = fields.account.trimmed().isEmpty();
+    const bool noPrice = fields.price.trimmed().isEmpty();
+    if (noAccount && noPrice) {
+        return QStringLiteral("Please enter your PayPal account and the price.");
+    }
+    if (noAccount) {
+        return QStringLiteral("Please enter your PayPal account.");
+    }
+    if (noPrice) {
+        return QStringLiteral("Please enter the price.");
+    }
+    return {};
+}

@@ -19,5 +19,9 @@ QString EncodePurchaseItemName(const QString& itemName);
 // ('&', '=', '+', '#', '%', blanks, non-ASCII) are percent-encoded.
 QString EncodePurchaseValue(const QString& value);
 
+// What must still be typed before a link can lead anywhere (the account and the price), as a
+// sentence for the user; empty when nothing is missing. Blanks alone count as missing.
+QString MissingPurchaseFields(const PurchaseLinkFields& fields);
+
 // The payment link for the fields, each trimmed of surrounding white space first.
 QString MakePurchaseLink(const PurchaseLinkFields& fields);

@@ -3,6 +3,7 @@
 #include <QShowEvent>
 #include <QValidator>
 
+#include "platform/UserDialogs.h"
 #include "playlist/PurchaseLink.h"
 #include "ui_uPaypalLink.h"
 
@@ -36,8 +37,19 @@ bool TfrmPaypalLink::execForLink() {
 }
 
 void TfrmPaypalLink::accept() {
-    m_link = MakePurchaseLink({ui->edPaypalAccount->text(), ui->edPaypalItemName->text(),
-                               ui->edPaypalPrice->text(), ui->edPaypalCurrency->text()});
+    const PurchaseLinkFields fields{ui->edPaypalAccount->text(), ui->edPaypalItemName->text(),
+                                    ui->edPaypalPrice->text(), ui->edPaypalCurrency->text()};
+    // A link without a seller or a price would show a purchase button that leads nowhere.
+    if (const QString missing = MissingPurchaseFields(fields); !missing.isEmpty()) {
+        if (m_dialogs != nullptr) {
+            m_dialogs->information(this, missing);
+        }
+        QLineEdit* first =
+            fields.account.trimmed().isEmpty() ? ui->edPaypalAccount : ui->edPaypalPrice;
+        first->setFocus();
+        return;
+    }
+    m_link = MakePurchaseLink(fields);
     QDialog::accept();
 }
 

@@ -29,6 +29,7 @@ void TfrmMain::openDefaultSettings() {
 
 void TfrmMain::choosePurchaseLink() {
     auto* dialog = OwnedDialog<TfrmPaypalLink>(this);
+    dialog->setDialogs(&m_dialogs);
     if (!dialog->execForLink()) {
         return;
     }

@@ -98,8 +98,8 @@ private Q_SLOTS:
             << QByteArray("value=\"all\"") << QByteArray("value=\"shuffle\"") << changed;
         QTest::newRow("config id,enable,value keeps its support flag")
             << Write{s("80"), s("config"), s("volume"), -1, -1, s("value"), true}
-            << QByteArray("enable=\"yes\" value=\"30\"") << QByteArray("enable=\"yes\" value=\"80\"")
-            << changed;
+            << QByteArray("enable=\"yes\" value=\"30\"")
+            << QByteArray("enable=\"yes\" value=\"80\"") << changed;
         QTest::newRow("config missing is appended")
             << Write{s("yes"), s("config"), s("play_start"), -1, -1, s("value"), true}
             << QByteArray("</musicplayer>")

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "playlist/PurchaseLink.h"
 #include "playlist/uPaypalLink.h"
@@ -150,10 +151,50 @@ private Q_SLOTS:
                                     : QString());
     }
 
+    // A link without seller or price would show a purchase button that leads nowhere: OK says
+    // what is missing and the dialog stays open until it is typed or the user cancels.
+    void okWithoutAccountOrPriceSaysWhatIsMissing_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all empty")
+            << QString() << QString()
+            << QStringLiteral("Please enter your PayPal account and the price.");
+        QTest::newRow("no account") << QStringLiteral("  ") << QStringLiteral("9.99")
+                                    << QStringLiteral("Please enter your PayPal account.");
+        QTest::newRow("no price") << QStringLiteral("seller@example.com") << QString()
+                                  << QStringLiteral("Please enter the price.");
+    }
+    void okWithoutAccountOrPriceSaysWhatIsMissing() {
+        QFETCH(QString, account);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(UserDialogs::Answer::Ok);
+        TfrmPaypalLink dialog;
+        dialog.setDialogs(&dialogs);
+        bool stayedOpen = false;
+        const bool ok = runDialog(dialog, [&] {
+            type(field(dialog, "edPaypalAccount"), account);
+            type(field(dialog, "edPaypalItemName"), QStringLiteral("Song"));
+            type(field(dialog, "edPaypalPrice"), price);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("bbOk")),
+                              Qt::LeftButton);
+            stayedOpen = dialog.isVisible();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("bbCancel")),
+                              Qt::LeftButton);
+        });
+        QVERIFY(stayedOpen);
+        QVERIFY(!ok);
+        QCOMPARE(dialog.link(), QString());
+        QCOMPARE(dialogs.shownTexts(), QStringList{message});
+    }
+
     // The dialog lives for the whole run: the fields keep what was typed, the link does not.
     void showingAgainKeepsFieldsButClearsTheLink() {
         TfrmPaypalLink dialog;
         QVERIFY(runDialog(dialog, [&] {
+            type(field(dialog, "edPaypalAccount"), QStringLiteral("seller"));
             type(field(dialog, "edPaypalItemName"), QStringLiteral("My Song"));
             type(field(dialog, "edPaypalPrice"), QStringLiteral("2"));
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("bbOk")),
