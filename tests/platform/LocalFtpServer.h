@@ -12,6 +12,13 @@ public:
     struct Options {
         bool machineListing = true;  // false: MLSD is an unknown command
         QString only;                // "active" or "passive": the other kind is refused
+        // Misbehaviour: "drop-data" (data connection closed after 64 KB of a file), "stor-452"
+        // (every STOR refused), "stor-552" (quota reached after 64 KB), "mkd-refused",
+        // "truncate" (keeps 64 KB of each file but answers 226).
+        QString fault;
+        bool capitals = false;        // every listing shows the names in capitals
+        bool windowsListing = false;  // LIST in Windows style (with machineListing false)
+        QString commandLog;           // a file that receives every command line
     };
 
     explicit LocalFtpServer(const QString& root, const Options& options);

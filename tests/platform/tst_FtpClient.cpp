@@ -43,7 +43,6 @@ int closedPort() {
 
 }  // namespace
 
-
 class TestFtpClient : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -85,7 +84,9 @@ private Q_SLOTS:
         QFETCH(QString, transferMode);
         QFETCH(bool, works);
         ScratchFolder root;
-        LocalFtpServer server(root.path(), {true, serverAccepts});
+        LocalFtpServer::Options options;
+        options.only = serverAccepts;
+        LocalFtpServer server(root.path(), options);
         START_SERVER(server);
         QString entry;
         const Result result = FtpClient::testConnection(server.settings(transferMode), &entry);
@@ -125,7 +126,9 @@ private Q_SLOTS:
         root.write(QStringLiteral("a  file.txt"), "x");
         root.write(kNonAscii, "x");
         root.write(QStringLiteral("sub dir/inner.mp3"), "x");
-        LocalFtpServer server(root.path(), {machineListing, {}});
+        LocalFtpServer::Options options;
+        options.machineListing = machineListing;
+        LocalFtpServer server(root.path(), options);
         START_SERVER(server);
         FtpClient client(server.settings(transferMode));
 
