@@ -47,6 +47,14 @@ RemoteBrowser::~RemoteBrowser() {
     m_thread.wait();
 }
 
+RemoteBrowser::Job RemoteBrowser::listing(const QString& folder) {
+    return [folder](FtpClient& client) {
+        Outcome outcome;
+        outcome.result = client.listFolder(folder, outcome.entries);
+        return outcome;
+    };
+}
+
 bool RemoteBrowser::run(Job job, Finish finish) {
     if (m_busy || m_client == nullptr) {
         return false;
@@ -103,47 +111,29 @@ bool RemoteBrowser::enter(const QString& name) {
         return false;
     }
     const QString target = m_folder + name + QLatin1Char('/');
-    return run(
-        [target](FtpClient& client) {
-            Outcome outcome;
-            outcome.result = client.listFolder(target, outcome.entries);
-            return outcome;
-        },
-        [this, target](const Outcome& outcome) {
-            if (outcome.result) {
-                show(target, outcome.entries);
-            } else {
-                Q_EMIT failed(outcome.result.message());
-            }
-        });
+    return run(listing(target), [this, target](const Outcome& outcome) {
+        if (outcome.result) {
+            show(target, outcome.entries);
+        } else {
+            Q_EMIT failed(outcome.result.message());
+        }
+    });
 }
 
 bool RemoteBrowser::up() {
     const QString target = ParentFolder(m_folder);
-    return run(
-        [target](FtpClient& client) {
-            Outcome outcome;
-            outcome.result = client.listFolder(target, outcome.entries);
-            return outcome;
-        },
-        [this, target](const Outcome& outcome) {
-            if (outcome.result) {
-                show(target, outcome.entries);
-            }
-        });
+    return run(listing(target), [this, target](const Outcome& outcome) {
+        if (outcome.result) {
+            show(target, outcome.entries);
+        }
+    });
 }
 
 bool RemoteBrowser::refresh() {
     const QString target = m_folder;
-    return run(
-        [target](FtpClient& client) {
-            Outcome outcome;
-            if (!client.listFolder(target, outcome.entries)) {
-                outcome.entries.clear();
-            }
-            return outcome;
-        },
-        [this, target](const Outcome& outcome) { show(target, outcome.entries); });
+    // A listing that fails shows as an empty folder.
+    return run(listing(target),
+               [this, target](const Outcome& outcome) { show(target, outcome.entries); });
 }
 
 bool RemoteBrowser::createFolder(const QString& name) {

@@ -62,6 +62,7 @@ private:
     using Job = std::function<Outcome(FtpClient&)>;
     using Finish = std::function<void(const Outcome&)>;
 
+    static Job listing(const QString& folder);
     bool run(Job job, Finish finish);
     void show(const QString& folder, QList<FtpEntry> entries);
 

@@ -277,6 +277,11 @@ Result FtpClient::ensureConnected() {
     return m_entryFolder.isEmpty() ? connect() : Result::success();
 }
 
+Result FtpClient::connectedPath(const QString& path, QString& absolute) {
+    Result ready = ensureConnected();
+    return ready ? absolutePath(path, absolute) : ready;
+}
+
 Result FtpClient::absolutePath(const QString& path, QString& absolute) const {
     if (hasControlCharacter(path)) {
         return Result::failure(
@@ -297,11 +302,7 @@ Result FtpClient::absolutePath(const QString& path, QString& absolute) const {
 Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
     data.clear();
     QString absolute;
-    Result ready = ensureConnected();
-    if (ready) {
-        ready = absolutePath(folder, absolute);
-    }
-    if (!ready) {
+    if (Result ready = connectedPath(folder, absolute); !ready) {
         return ready;
     }
     CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, true));
@@ -357,11 +358,7 @@ Result FtpClient::listNames(const QString& folder, QStringList& names) {
 
 Result FtpClient::makeFolder(const QString& path) {
     QString absolute;
-    Result ready = ensureConnected();
-    if (ready) {
-        ready = absolutePath(path, absolute);
-    }
-    if (!ready) {
+    if (Result ready = connectedPath(path, absolute); !ready) {
         return ready;
     }
     // A quoted command runs before libcurl changes folder, so the path is given in full.
@@ -384,11 +381,7 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
                                    .arg(QDir::toNativeSeparators(localPath), file.errorString()));
     }
     QString absolute;
-    Result ready = ensureConnected();
-    if (ready) {
-        ready = absolutePath(remotePath, absolute);
-    }
-    if (!ready) {
+    if (Result ready = connectedPath(remotePath, absolute); !ready) {
         return ready;
     }
     UploadState state{&file, &progress, &m_abandoned};
@@ -435,11 +428,7 @@ Result FtpClient::checkStoredSize(const QString& absolute, qint64 expected) {
 Result FtpClient::remoteSize(const QString& path, qint64& size) {
     size = -1;
     QString absolute;
-    Result ready = ensureConnected();
-    if (ready) {
-        ready = absolutePath(path, absolute);
-    }
-    if (!ready) {
+    if (Result ready = connectedPath(path, absolute); !ready) {
         return ready;
     }
     CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false));

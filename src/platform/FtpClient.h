@@ -95,6 +95,8 @@ private:
     Result ensureConnected();
     Result list(const QString& folder, Listing kind, QByteArray& data);
     Result absolutePath(const QString& path, QString& absolute) const;
+    // Connects when needed, then gives the absolute form of `path`.
+    Result connectedPath(const QString& path, QString& absolute);
     Result checkStoredSize(const QString& absolute, qint64 expected);
 
     FtpSettings m_settings;

@@ -12,27 +12,14 @@
 
 namespace {
 
-// Bytes that differ from position to position, so a shifted or partial copy shows.
-QByteArray patternBytes(qsizetype size, quint32 seed) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 value = seed | 1u;
-    for (qsizetype i = 0; i < size; ++i) {
-        value ^= value << 13;
-        value ^= value >> 17;
-        value ^= value << 5;
-        bytes[i] = char(value & 0xff);
-    }
-    return bytes;
-}
-
 // A publish folder as the publish command leaves it, with the names that trip up clients.
 void writePublishFolder(const ScratchFolder& local) {
     local.write(QStringLiteral("musicplayer.htm"), "<html>player</html>");
     local.write(QStringLiteral("brelmusic/mp3player.xml"), "<musicplayer/>");
-    local.write(QStringLiteral("brelmusic/mp3player.swf"), patternBytes(300 * 1024, 7));
+    local.write(QStringLiteral("brelmusic/mp3player.swf"), PatternBytes(300 * 1024, 7));
     local.write(QStringLiteral("brelmusic/radio/Lied mit Leerzeichen.mp3"),
-                patternBytes(2 * 1024 * 1024, 11));
-    local.write(QStringLiteral("brelmusic/images/Übersicht – März ♪.jpg"), patternBytes(5000, 3));
+                PatternBytes(2 * 1024 * 1024, 11));
+    local.write(QStringLiteral("brelmusic/images/Übersicht – März ♪.jpg"), PatternBytes(5000, 3));
     local.write(QStringLiteral("brelmusic/.hidden"), "x");
     QDir(local.path()).mkpath(QStringLiteral("brelmusic/empty folder"));
 }
@@ -40,7 +27,7 @@ void writePublishFolder(const ScratchFolder& local) {
 // A few large files, so that an upload is still running when the test steps in.
 void writeLargeFolder(const ScratchFolder& local, int count) {
     for (int i = 1; i <= count; ++i) {
-        local.write(QStringLiteral("brelmusic/song%1.mp3").arg(i), patternBytes(24 << 20, i));
+        local.write(QStringLiteral("brelmusic/song%1.mp3").arg(i), PatternBytes(24 << 20, i));
     }
 }
 

@@ -94,3 +94,15 @@ void LocalFtpServer::resume() {
         ::kill(pid_t(m_process.processId()), SIGCONT);
     }
 }
+
+QByteArray PatternBytes(qsizetype size, quint32 seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 value = seed | 1u;
+    for (qsizetype i = 0; i < size; ++i) {
+        value ^= value << 13;
+        value ^= value >> 17;
+        value ^= value << 5;
+        bytes[i] = char(value & 0xff);
+    }
+    return bytes;
+}

@@ -46,6 +46,9 @@ private:
     int m_port = 0;
 };
 
+// Bytes that differ from position to position, so a shifted or partial copy shows.
+QByteArray PatternBytes(qsizetype size, quint32 seed);
+
 // Starts `server` or fails the running test.
 #define START_SERVER(server)                                          \
     do {                                                              \
