@@ -10,8 +10,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("ascii") << QStringLiteral("Track.MP3") << QStringLiteral("track.mp3")
-                               << true;
+        QTest::newRow("ascii") << QStringLiteral("Track.MP3") << QStringLiteral("track.mp3") << true;
         QTest::newRow("umlaut") << QStringLiteral("ÜBER.mp3") << QStringLiteral("über.mp3") << true;
         QTest::newRow("cyrillic") << QStringLiteral("ПЕСНЯ") << QStringLiteral("песня") << true;
         QTest::newRow("different") << QStringLiteral("a.mp3") << QStringLiteral("b.mp3") << false;
@@ -28,10 +27,8 @@ private Q_SLOTS:
         ScratchFolder dir;
         dir.write(QStringLiteral("Skins/Blue/mp3player.xml"), "x");
         dir.write(QStringLiteral("radio/Track.MP3"), "x");
-        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("skins")),
-                 QStringLiteral("Skins"));
-        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("Skins")),
-                 QStringLiteral("Skins"));
+        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("skins")), QStringLiteral("Skins"));
+        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("Skins")), QStringLiteral("Skins"));
         QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("images")), QString());
         QCOMPARE(FileNames::resolve(dir.path(), QStringLiteral("RADIO/track.mp3")),
                  dir.path() + QStringLiteral("radio/Track.MP3"));
@@ -44,10 +41,8 @@ private Q_SLOTS:
         ScratchFolder dir;
         dir.write(QStringLiteral("images/a"), "x");
         dir.write(QStringLiteral("Images/a"), "x");
-        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("Images")),
-                 QStringLiteral("Images"));
-        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("images")),
-                 QStringLiteral("images"));
+        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("Images")), QStringLiteral("Images"));
+        QCOMPARE(FileNames::findEntry(dir.path(), QStringLiteral("images")), QStringLiteral("images"));
     }
 };
 
