@@ -207,7 +207,7 @@ FtpUpload::FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot
 }
 
 FtpUpload::~FtpUpload() {
-    m_stop = true;
+    cancel();
     m_thread.quit();
     m_thread.wait();
 }
@@ -221,6 +221,7 @@ void FtpUpload::start() {
 
 void FtpUpload::cancel() {
     m_stop = true;
+    m_worker->abandonClient();
 }
 
 // The worker has reported its end: its thread may stop.

@@ -41,6 +41,9 @@ public:
                const QString& remoteFolder, std::atomic<bool>& stop);
     ~TFtpThread() override;
 
+    // From any thread: whatever the client is doing ends within about a second.
+    void abandonClient() { m_client->abandon(); }
+
 public Q_SLOTS:
     void run();
 
@@ -80,7 +83,8 @@ public:
 
     // Starts the worker; a second call does nothing.
     void start();
-    // Asks the worker to stop: no further file is sent and the current one is abandoned.
+    // Asks the worker to stop: no further file is sent, the current one is abandoned and the
+    // connection closes within about a second, whatever the server does.
     void cancel();
     bool isRunning() const { return m_thread.isRunning() && !m_ended; }
     bool hasEnded() const { return m_ended; }

@@ -1,8 +1,10 @@
 #include "ftp/uFtpSetting.h"
 
-#include <QApplication>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "app/AppSettings.h"
+#include "ftp/FtpUpload.h"
 #include "platform/FtpClient.h"
 #include "ui_uFtpSetting.h"
 
@@ -10,14 +12,12 @@ namespace {
 
 const QString kActive = QStringLiteral("active");
 const QString kPassive = QStringLiteral("passive");
+const QString kFailureStyle = QStringLiteral("color: #ff0000;");
+const QString kSuccessStyle = QStringLiteral("color: #008000;");
 
-// Shows the wait cursor for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+struct TestOutcome {
+    Result result = Result::success();
+    QString loginFolder;
 };
 
 }  // namespace
@@ -62,6 +62,10 @@ void TfrmFtpSetting::fillFrom(const AppSettings& settings) {
     ui->lbTestResult->clear();
     // A note left from a test before an earlier Cancel would claim a stored value was detected.
     ui->lbDetectHostDirectory->hide();
+    // A test still running from an earlier opening must not write into this one.
+    ++m_testGeneration;
+    ui->bbTestConnection->setEnabled(true);
+    unsetCursor();
 }
 
 void TfrmFtpSetting::storeInto(AppSettings& settings) const {
@@ -103,8 +107,9 @@ void TfrmFtpSetting::okClicked() {
     accept();
 }
 
-// Runs on the window's thread: the only worker thread of the program belongs to the upload. The
-// client's time-outs bound the wait; the wait cursor shows it.
+// The test runs on a pool thread, so that a slow or dead server never freezes the dialog; its
+// own time-outs bound it. The host directory, when one is typed, must open on the server, as
+// the upload window will open it.
 void TfrmFtpSetting::testConnectionClicked() {
     if (!hostAccepted()) {
         return;
@@ -117,13 +122,31 @@ void TfrmFtpSetting::testConnectionClicked() {
     settings.password = ui->medPasswd->text();
     settings.portText = ui->edFtpPort->text();
     settings.transferMode = ui->rbTransferModePassive->isChecked() ? kPassive : kActive;
-    QString loginFolder;
-    Result result = Result::success();
-    {
-        const WaitCursor waiting;
-        result = FtpClient::testConnection(settings, &loginFolder);
-    }
+    const QString hostDirectory = ui->edDefHostDir->text();
+    const QString folder = hostDirectory.isEmpty() ? QString() : RemoteStartFolder(hostDirectory);
+    const int generation = ++m_testGeneration;
+    ui->bbTestConnection->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    auto* watcher = new QFutureWatcher<TestOutcome>(this);
+    connect(watcher, &QFutureWatcher<TestOutcome>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation == m_testGeneration) {
+            ui->bbTestConnection->setEnabled(true);
+            unsetCursor();
+            const TestOutcome outcome = watcher->result();
+            showTestResult(outcome.result, outcome.loginFolder);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run([settings, folder] {
+        TestOutcome outcome;
+        outcome.result = FtpClient::testConnection(settings, &outcome.loginFolder, {}, folder);
+        return outcome;
+    }));
+}
+
+void TfrmFtpSetting::showTestResult(const Result& result, const QString& loginFolder) {
     if (!result) {
+        ui->lbTestResult->setStyleSheet(kFailureStyle);
         ui->lbTestResult->setText(result.message());
         return;
     }
@@ -131,5 +154,6 @@ void TfrmFtpSetting::testConnectionClicked() {
         ui->edDefHostDir->setText(loginFolder);
         ui->lbDetectHostDirectory->show();
     }
+    ui->lbTestResult->setStyleSheet(kSuccessStyle);
     ui->lbTestResult->setText(QStringLiteral("Connected to your server successfully!"));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/QtUserDialogs.h"
+#include "platform/Result.h"
 
 struct AppSettings;
 
@@ -38,8 +39,10 @@ private:
     // Refuses a host with a scheme in it, saying so; true when the host may be used.
     bool hostAccepted();
     void inform(const QString& text);
+    void showTestResult(const Result& result, const QString& loginFolder);
 
     std::unique_ptr<Ui::TfrmFtpSetting> ui;
     QtUserDialogs m_qtDialogs;
     UserDialogs* m_dialogs = &m_qtDialogs;
+    int m_testGeneration = 0;  // which connection test the result label waits for
 };

@@ -1,6 +1,7 @@
 #include "platform/FtpClient.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <QDir>
 #include <QFile>
@@ -61,9 +62,12 @@ QByteArray hostPart(const QString& host) {
     return QUrl::toAce(host);
 }
 
+const QString kAbandoned = QStringLiteral("The connection was closed by the program.");
+
 struct UploadState {
     QFile* file = nullptr;
     const FtpClient::Progress* progress = nullptr;
+    const std::atomic<bool>* abandoned = nullptr;
     bool readFailed = false;
     bool cancelled = false;
 };
@@ -80,11 +84,18 @@ size_t readChunk(char* buffer, size_t size, size_t count, void* userData) {
 
 int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
     auto* state = static_cast<UploadState*>(userData);
-    if (!(*state->progress)(qint64(sent), state->file->size())) {
+    if (state->abandoned->load() ||
+        (*state->progress && !(*state->progress)(qint64(sent), state->file->size()))) {
         state->cancelled = true;
         return 1;
     }
     return 0;
+}
+
+// libcurl calls this about once a second even while nothing moves, so an abandoned client
+// stops waiting for a silent server.
+int checkAbandoned(void* abandoned, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(abandoned)->load() ? 1 : 0;
 }
 
 }  // namespace
@@ -99,18 +110,28 @@ int FtpSettings::port() const {
 // the next and opens a new one when the server has closed it.
 class FtpClient::Session {
 public:
-    Session(const FtpSettings& settings, const FtpTimeouts& timeouts)
+    Session(const FtpSettings& settings, const FtpTimeouts& timeouts,
+            const std::atomic<bool>& abandoned)
         : m_user(settings.login.toUtf8()),
           m_password(settings.password.toUtf8()),
           m_passive(settings.passive()),
-          m_timeouts(timeouts) {
+          m_timeouts(timeouts),
+          m_abandoned(abandoned) {
         initCurlOnce();
         m_curl = curl_easy_init();
     }
     ~Session() {
-        if (m_curl != nullptr) {
-            curl_easy_cleanup(m_curl);  // sends QUIT on a live connection
+        if (m_curl == nullptr) {
+            return;
         }
+        // A live connection gets a QUIT and its answer is awaited; an abandoned client must not
+        // wait for a server that has stopped answering, so its connection is cut first.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (m_abandoned && curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+            socket != CURL_SOCKET_BAD) {
+            ::shutdown(socket, SHUT_RDWR);
+        }
+        curl_easy_cleanup(m_curl);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -131,6 +152,7 @@ private:
     QByteArray m_password;
     bool m_passive = false;
     FtpTimeouts m_timeouts;
+    const std::atomic<bool>& m_abandoned;
     char m_errors[CURL_ERROR_SIZE] = {};
     QByteArray m_lastReply;  // the server's last complete reply line
 };
@@ -162,6 +184,9 @@ CURL* FtpClient::Session::begin(const QByteArray& url) {
     curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &Session::keepReply);
     curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &discardData);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &checkAbandoned);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &m_abandoned);
     return m_curl;
 }
 
@@ -169,9 +194,15 @@ Result FtpClient::Session::perform() {
     if (m_curl == nullptr) {
         return Result::failure(QStringLiteral("The FTP client could not be started."));
     }
+    if (m_abandoned) {
+        return Result::failure(kAbandoned);
+    }
     m_errors[0] = '\0';
     m_lastReply.clear();
     const CURLcode code = curl_easy_perform(m_curl);
+    if (code != CURLE_OK && m_abandoned) {
+        return Result::failure(kAbandoned);
+    }
     return code == CURLE_OK ? Result::success() : Result::failure(failureText(code));
 }
 
@@ -212,7 +243,7 @@ QString FtpClient::Session::failureText(CURLcode code) const {
 FtpClient::FtpClient(const FtpSettings& settings, const FtpTimeouts& timeouts)
     : m_settings(settings),
       m_timeouts(timeouts),
-      m_session(std::make_unique<Session>(settings, timeouts)) {
+      m_session(std::make_unique<Session>(settings, timeouts, m_abandoned)) {
     m_settings.host = m_settings.host.trimmed();
 }
 
@@ -246,6 +277,11 @@ Result FtpClient::ensureConnected() {
     return m_entryFolder.isEmpty() ? connect() : Result::success();
 }
 
+Result FtpClient::connectedPath(const QString& path, QString& absolute) {
+    Result ready = ensureConnected();
+    return ready ? absolutePath(path, absolute) : ready;
+}
+
 Result FtpClient::absolutePath(const QString& path, QString& absolute) const {
     if (hasControlCharacter(path)) {
         return Result::failure(
@@ -266,11 +302,7 @@ Result FtpClient::absolutePath(const QString& path, QString& absolute) const {
 Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
     data.clear();
     QString absolute;
-    Result ready = ensureConnected();
-    if (ready) {
-        ready = absolutePath(folder, absolute);
-    }
-    if (!ready) {
+    if (Result ready = connectedPath(folder, absolute); !ready) {
         return ready;
     }
     CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, true));
@@ -305,7 +337,7 @@ Result FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries) {
     }
     const Result details = list(folder, Listing::Details, data);
     if (details) {
-        entries = ParseUnixListing(data);
+        entries = ParseDetailedListing(data);
     }
     return details;
 }
@@ -326,11 +358,7 @@ Result FtpClient::listNames(const QString& folder, QStringList& names) {
 
 Result FtpClient::makeFolder(const QString& path) {
     QString absolute;
-    Result ready = ensureConnected();
-    if (ready) {
-        ready = absolutePath(path, absolute);
-    }
-    if (!ready) {
+    if (Result ready = connectedPath(path, absolute); !ready) {
         return ready;
     }
     // A quoted command runs before libcurl changes folder, so the path is given in full.
@@ -353,25 +381,18 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
                                    .arg(QDir::toNativeSeparators(localPath), file.errorString()));
     }
     QString absolute;
-    Result ready = ensureConnected();
-    if (ready) {
-        ready = absolutePath(remotePath, absolute);
-    }
-    if (!ready) {
+    if (Result ready = connectedPath(remotePath, absolute); !ready) {
         return ready;
     }
-    UploadState state{&file, &progress};
+    UploadState state{&file, &progress, &m_abandoned};
     CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readChunk);
         curl_easy_setopt(curl, CURLOPT_READDATA, &state);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-        if (progress) {
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &reportProgress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-        }
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &reportProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
     }
     const Result sent = m_session->perform();
     if (state.readFailed) {
@@ -381,22 +402,66 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     if (state.cancelled) {
         return Result::failure(QStringLiteral("The upload was cancelled."));
     }
-    return sent;
+    if (!sent) {
+        return sent;
+    }
+    return checkStoredSize(absolute, file.size());
+}
+
+// A server whose disk is full may keep part of a file and still report success; its own count
+// of the bytes it holds is the proof.
+Result FtpClient::checkStoredSize(const QString& absolute, qint64 expected) {
+    qint64 stored = -1;
+    const Result asked = remoteSize(absolute, stored);
+    if (!asked) {
+        return Result::failure(
+            QStringLiteral("The server cannot tell the size of the file it received: %1")
+                .arg(asked.message()));
+    }
+    if (stored >= 0 && stored != expected) {
+        return Result::failure(
+            QStringLiteral("The server kept %1 of the %2 bytes sent.").arg(stored).arg(expected));
+    }
+    return Result::success();
+}
+
+Result FtpClient::remoteSize(const QString& path, qint64& size) {
+    size = -1;
+    QString absolute;
+    if (Result ready = connectedPath(path, absolute); !ready) {
+        return ready;
+    }
+    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false));
+    if (curl != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);  // TYPE I and SIZE, no transfer
+    }
+    const Result asked = m_session->perform();
+    curl_off_t length = -1;
+    if (asked && curl != nullptr &&
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        size = qint64(length);
+    }
+    return asked;
 }
 
 void FtpClient::disconnect() {
     m_session.reset();
-    m_session = std::make_unique<Session>(m_settings, m_timeouts);
+    m_session = std::make_unique<Session>(m_settings, m_timeouts, m_abandoned);
     m_entryFolder.clear();
 }
 
 Result FtpClient::testConnection(const FtpSettings& settings, QString* entryFolder,
-                                 const FtpTimeouts& timeouts) {
+                                 const FtpTimeouts& timeouts, const QString& folder) {
     FtpClient client(settings, timeouts);
     Result result = client.connect();
     if (result) {
         QStringList lines;
-        result = client.listLines(client.entryFolder(), lines);
+        const QString listed = folder.isEmpty() ? client.entryFolder() : folder;
+        result = client.listLines(listed, lines);
+        if (!result && !folder.isEmpty()) {
+            result = Result::failure(QStringLiteral("Cannot open the folder %1 on the server: %2")
+                                         .arg(folder, result.message()));
+        }
     }
     if (result && entryFolder != nullptr) {
         *entryFolder = client.entryFolder();

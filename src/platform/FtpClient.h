@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -55,7 +56,7 @@ public:
     const QString& entryFolder() const { return m_entryFolder; }
 
     // Entries of a folder with their kind: from a machine listing (MLSD) where the server has
-    // one, otherwise from its Unix-style detailed listing.
+    // one, otherwise from its detailed listing in Unix or Windows style.
     Result listFolder(const QString& folder, QList<FtpEntry>& entries);
     // The detailed listing (LIST) of a folder, one line per entry, as the server sent it.
     Result listLines(const QString& folder, QStringList& lines);
@@ -66,17 +67,26 @@ public:
     Result makeFolder(const QString& path);
 
     // Sends a local file in binary mode to `remotePath`, replacing a file of that name. The
-    // folder must exist.
+    // folder must exist. A server that says it has the file but reports another size than the
+    // one sent (a full disk that still answers 226) fails the upload.
     Result uploadFile(const QString& localPath, const QString& remotePath,
                       const Progress& progress = {});
+
+    // The size of a file on the server (SIZE); -1 when the server does not say.
+    Result remoteSize(const QString& path, qint64& size);
+
+    // May be called from any thread: the operation running now ends within about a second and
+    // every later one fails at once. For a window that closes while its client is busy.
+    void abandon() { m_abandoned = true; }
 
     // Says goodbye to the server and closes the connection; the next call connects again.
     void disconnect();
 
-    // Logs in and lists the login folder, which proves the login and the data connections of the
-    // chosen transfer mode. On success `entryFolder`, when given, receives the login folder.
+    // Logs in and lists `folder` (the login folder when empty), which proves the login, the
+    // folder and the data connections of the chosen transfer mode. On success `entryFolder`,
+    // when given, receives the login folder.
     static Result testConnection(const FtpSettings& settings, QString* entryFolder = nullptr,
-                                 const FtpTimeouts& timeouts = {});
+                                 const FtpTimeouts& timeouts = {}, const QString& folder = {});
 
 private:
     class Session;
@@ -85,11 +95,15 @@ private:
     Result ensureConnected();
     Result list(const QString& folder, Listing kind, QByteArray& data);
     Result absolutePath(const QString& path, QString& absolute) const;
+    // Connects when needed, then gives the absolute form of `path`.
+    Result connectedPath(const QString& path, QString& absolute);
+    Result checkStoredSize(const QString& absolute, qint64 expected);
 
     FtpSettings m_settings;
     FtpTimeouts m_timeouts;
     QByteArray m_baseUrl;  // "ftp://host:port", set by connect()
     QString m_entryFolder;
     bool m_serverLacksMlsd = false;
+    std::atomic<bool> m_abandoned{false};
     std::unique_ptr<Session> m_session;
 };

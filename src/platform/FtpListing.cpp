@@ -4,8 +4,13 @@
 
 namespace {
 
-bool isSelfOrParent(const QString& name) {
-    return name == QLatin1String(".") || name == QLatin1String("..");
+constexpr qsizetype kMaxNameBytes = 255;
+
+// A Unix server's "total 12" line before the entries.
+bool isTotalLine(const QString& line) {
+    static const QRegularExpression total(QStringLiteral("^total\\s+\\d+\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return total.match(line).hasMatch();
 }
 
 // The value of the "type" fact of an MLSD line, lower-cased; empty when the line has none.
@@ -21,6 +26,20 @@ QString mlsdType(QStringView facts) {
 }
 
 }  // namespace
+
+bool IsUsableEntryName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.toUtf8().size() > kMaxNameBytes) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
 
 QStringList FtpListingLines(const QByteArray& listing) {
     QStringList lines;
@@ -46,8 +65,8 @@ QList<FtpEntry> ParseMlsdListing(const QByteArray& listing) {
         }
         const QString type = mlsdType(QStringView(line).left(blank));
         const QString name = line.mid(blank + 1);
-        if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || name.isEmpty() ||
-            isSelfOrParent(name)) {
+        if (type == QLatin1String("cdir") || type == QLatin1String("pdir") ||
+            !IsUsableEntryName(name)) {
             continue;
         }
         entries.append({name, type == QLatin1String("dir")});
@@ -78,10 +97,42 @@ QList<FtpEntry> ParseUnixListing(const QByteArray& listing) {
                 name.truncate(arrow);
             }
         }
-        if (isSelfOrParent(name)) {
-            continue;
+        if (IsUsableEntryName(name)) {
+            entries.append({name, kind == QLatin1Char('d')});
         }
-        entries.append({name, kind == QLatin1Char('d')});
     }
     return entries;
+}
+
+QList<FtpEntry> ParseWindowsListing(const QByteArray& listing) {
+    // Date, time (12- or 24-hour), "<DIR>" or the size, then the name after the blanks.
+    static const QRegularExpression line(
+        QStringLiteral("^\\d{1,2}-\\d{1,2}-\\d{2,4}\\s+\\d{1,2}:\\d{2}(?:\\s?[ap]m)?\\s+"
+                       "(<dir>|\\d[\\d,.]*)\\s+(.+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<FtpEntry> entries;
+    for (const QString& text : FtpListingLines(listing)) {
+        const QRegularExpressionMatch match = line.match(text);
+        const QString name = match.captured(2).trimmed();
+        if (match.hasMatch() && IsUsableEntryName(name)) {
+            entries.append({name, match.captured(1).compare(QLatin1String("<DIR>"),
+                                                            Qt::CaseInsensitive) == 0});
+        }
+    }
+    return entries;
+}
+
+QList<FtpEntry> ParseDetailedListing(const QByteArray& listing) {
+    const QStringList lines = FtpListingLines(listing);
+    qsizetype first = 0;
+    while (first < lines.size() && isTotalLine(lines.at(first))) {
+        ++first;
+    }
+    if (first == lines.size()) {
+        return {};
+    }
+    const QString start = lines.at(first).left(10);
+    const bool unixStyle = start.contains(QLatin1Char('r')) || start.contains(QLatin1Char('w')) ||
+                           start.contains(QLatin1Char('x'));
+    return unixStyle ? ParseUnixListing(listing) : ParseWindowsListing(listing);
 }

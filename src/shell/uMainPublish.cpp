@@ -1,10 +1,11 @@
-// Publishing: the publish command, Preview in Browser and the FTP settings.
+// Publishing: the publish command, Preview in Browser, the FTP settings and the upload.
 #include <QAction>
 #include <QDir>
 #include <QToolButton>
 
 #include "document/PlayerDocument.h"
 #include "ftp/uFtpSetting.h"
+#include "ftp/unitFtp.h"
 #include "platform/UserDialogs.h"
 #include "playlist/Housekeeping.h"
 #include "publishing/PagePreview.h"
@@ -32,6 +33,11 @@ TfrmPublishing* TfrmMain::publishing() {
         });
         connect(m_publishing, &TfrmPublishing::ftpSettingsRequested, this,
                 &TfrmMain::openFtpSettings);
+        // The publishing dialog waits while the upload window is open.
+        connect(m_publishing, &TfrmPublishing::uploadRequested, this,
+                [this](const QString& folder) {
+                    TfrmFtpModule::StartUpload(m_publishing, m_settings, folder, m_dialogs);
+                });
         auto* embedWizard = OwnedDialog<TfrmEmbedWizard>(this);
         embedWizard->setDialogs(&m_dialogs);
         embedWizard->setPageOpener([this, embedWizard](const QString& page) {

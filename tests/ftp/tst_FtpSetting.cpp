@@ -181,6 +181,13 @@ private Q_SLOTS:
         QTest::newRow("typed folder is kept")
             << QStringLiteral("htdocs") << LocalFtpServer::password() << connected
             << QStringLiteral("htdocs") << false;
+        QTest::newRow("typed folder with slashes")
+            << QStringLiteral("/htdocs/") << LocalFtpServer::password() << connected
+            << QStringLiteral("/htdocs/") << false;
+        QTest::newRow("folder missing on the server")
+            << QStringLiteral("public_html") << LocalFtpServer::password()
+            << QStringLiteral("Cannot open the folder /public_html/ on the server: ")
+            << QStringLiteral("public_html") << false;
         QTest::newRow("wrong password")
             << QString() << QStringLiteral("nope")
             << QStringLiteral("Login denied: 530 Authentication failed.") << QString() << false;
@@ -192,9 +199,9 @@ private Q_SLOTS:
         QFETCH(QString, hostDirAfter);
         QFETCH(bool, autoDetected);
         ScratchFolder root;
+        QDir(root.path()).mkpath(QStringLiteral("htdocs"));
         LocalFtpServer server(root.path());
-        QString startError;
-        QVERIFY2(server.start(startError), qPrintable(startError));
+        START_SERVER(server);
         Rig rig;
         rig.dialog.fillFrom(storedSettings());
         rig.edit("edFtpHost")->setText(QStringLiteral("127.0.0.1"));
@@ -207,7 +214,16 @@ private Q_SLOTS:
         rig.label("lbDetectHostDirectory")->show();
 
         rig.click("bbTestConnection");
-        QCOMPARE(rig.label("lbTestResult")->text(), result);
+        // The test runs beside the dialog, which stays usable meanwhile.
+        QVERIFY(!rig.control<QPushButton>("bbTestConnection")->isEnabled());
+        QVERIFY(rig.label("lbTestResult")->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.control<QPushButton>("bbTestConnection")->isEnabled(), 30000);
+        QVERIFY2(rig.label("lbTestResult")->text().startsWith(result),
+                 qPrintable(rig.label("lbTestResult")->text()));
+        // Success reads as good news, a failure as a warning.
+        const bool succeeded = result.startsWith(QStringLiteral("Connected"));
+        QCOMPARE(rig.label("lbTestResult")->styleSheet(),
+                 succeeded ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
         QCOMPARE(rig.edit("edDefHostDir")->text(), hostDirAfter);
         QCOMPARE(!rig.label("lbDetectHostDirectory")->isHidden(), autoDetected);
         QVERIFY(rig.dialogs.shown().isEmpty());
@@ -222,6 +238,24 @@ private Q_SLOTS:
         rig.click("bbTestConnection");
         QCOMPARE(rig.dialogs.shownTexts(), QStringList{kHostMessage});
         QCOMPARE(rig.label("lbTestResult")->text(), QStringLiteral("old result"));
+    }
+
+    // Closing the dialog while a test runs: the late result does not land in the next opening.
+    void lateResultIsDropped() {
+        ScratchFolder root;
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        server.pause();
+        Rig rig;
+        rig.dialog.fillFrom(storedSettings());
+        rig.edit("edFtpHost")->setText(QStringLiteral("127.0.0.1"));
+        rig.edit("edFtpPort")->setText(QString::number(server.port()));
+        rig.click("bbTestConnection");
+        rig.dialog.fillFrom(storedSettings());
+        QVERIFY(rig.control<QPushButton>("bbTestConnection")->isEnabled());
+        server.resume();
+        QTest::qWait(1500);
+        QVERIFY(rig.label("lbTestResult")->text().isEmpty());
     }
 
     void openingClearsTheLastTest() {

@@ -1,5 +1,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -11,27 +12,14 @@
 
 namespace {
 
-// Bytes that differ from position to position, so a shifted or partial copy shows.
-QByteArray patternBytes(qsizetype size, quint32 seed) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 value = seed | 1u;
-    for (qsizetype i = 0; i < size; ++i) {
-        value ^= value << 13;
-        value ^= value >> 17;
-        value ^= value << 5;
-        bytes[i] = char(value & 0xff);
-    }
-    return bytes;
-}
-
 // A publish folder as the publish command leaves it, with the names that trip up clients.
 void writePublishFolder(const ScratchFolder& local) {
     local.write(QStringLiteral("musicplayer.htm"), "<html>player</html>");
     local.write(QStringLiteral("brelmusic/mp3player.xml"), "<musicplayer/>");
-    local.write(QStringLiteral("brelmusic/mp3player.swf"), patternBytes(300 * 1024, 7));
+    local.write(QStringLiteral("brelmusic/mp3player.swf"), PatternBytes(300 * 1024, 7));
     local.write(QStringLiteral("brelmusic/radio/Lied mit Leerzeichen.mp3"),
-                patternBytes(2 * 1024 * 1024, 11));
-    local.write(QStringLiteral("brelmusic/images/Übersicht – März ♪.jpg"), patternBytes(5000, 3));
+                PatternBytes(2 * 1024 * 1024, 11));
+    local.write(QStringLiteral("brelmusic/images/Übersicht – März ♪.jpg"), PatternBytes(5000, 3));
     local.write(QStringLiteral("brelmusic/.hidden"), "x");
     QDir(local.path()).mkpath(QStringLiteral("brelmusic/empty folder"));
 }
@@ -39,7 +27,7 @@ void writePublishFolder(const ScratchFolder& local) {
 // A few large files, so that an upload is still running when the test steps in.
 void writeLargeFolder(const ScratchFolder& local, int count) {
     for (int i = 1; i <= count; ++i) {
-        local.write(QStringLiteral("brelmusic/song%1.mp3").arg(i), patternBytes(24 << 20, i));
+        local.write(QStringLiteral("brelmusic/song%1.mp3").arg(i), PatternBytes(24 << 20, i));
     }
 }
 
@@ -63,7 +51,6 @@ std::unique_ptr<FtpUpload> makeUpload(const LocalFtpServer& server, const QStrin
 }
 
 }  // namespace
-
 
 class TestFtpUpload : public QObject {
     Q_OBJECT
@@ -226,6 +213,79 @@ private Q_SLOTS:
         const QString message = failed.at(0).at(0).toString();
         QVERIFY2(message.startsWith(QStringLiteral("brelmusic/song")), qPrintable(message));
         qInfo("failure: %s", qPrintable(message));
+    }
+
+    // A server that misbehaves in the middle of an upload: every case ends in a failure that
+    // says why, never in success, and nothing lands outside the chosen folder.
+    void faultsEndInFailure_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");  // a pattern the message matches; empty: any
+        // The client is still sending when the server hangs up, so the failure to send is what
+        // it reports.
+        QTest::newRow("data connection dropped")
+            << QStringLiteral("drop-data") << QStringLiteral("426|send failure");
+        QTest::newRow("STOR answered 452") << QStringLiteral("stor-452") << QStringLiteral("452");
+        QTest::newRow("quota reached mid-file 552")
+            << QStringLiteral("stor-552") << QStringLiteral("552|send failure");
+        QTest::newRow("MKD refused")
+            << QStringLiteral("mkd-refused") << QStringLiteral("Cannot open the remote folder");
+        QTest::newRow("keeps 64 KB, answers 226")
+            << QStringLiteral("truncate") << QStringLiteral("kept 65536 of the 307200 bytes");
+        QTest::newRow("stall past the time-out")
+            << QStringLiteral("stall") << QStringLiteral("too slow|timed? ?out");
+        QTest::newRow("server killed") << QStringLiteral("kill") << QString();
+    }
+    void faultsEndInFailure() {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        ScratchFolder local;
+        ScratchFolder root;
+        writePublishFolder(local);
+        root.write(QStringLiteral("site/index.htm"), "mine");
+        root.write(QStringLiteral("outside.txt"), "mine");
+        LocalFtpServer::Options options;
+        if (fault != QLatin1String("stall") && fault != QLatin1String("kill")) {
+            options.fault = fault;
+        }
+        LocalFtpServer server(root.path(), options);
+        START_SERVER(server);
+        auto upload = makeUpload(server, local.path(), QStringLiteral("/site/"));
+        bool struck = false;
+        connect(upload.get(), &FtpUpload::bytesSent, this, [&](qint64 fileSent, qint64 size) {
+            if (fileSent > 0 && size > 100000 && !struck) {
+                struck = true;
+                if (fault == QLatin1String("stall")) {
+                    server.pause();
+                } else if (fault == QLatin1String("kill")) {
+                    server.kill();
+                }
+            }
+        });
+        QSignalSpy failed(upload.get(), &FtpUpload::failed);
+        QSignalSpy completed(upload.get(), &FtpUpload::completed);
+        QSignalSpy finished(upload.get(), &FtpUpload::finished);
+        upload->start();
+        QVERIFY(finished.wait(60000));
+        server.resume();
+        QVERIFY(completed.isEmpty());
+        QCOMPARE(failed.size(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        qInfo("%s: %s", qPrintable(fault), qPrintable(message));
+        QVERIFY(!message.isEmpty());
+        if (!reason.isEmpty()) {
+            QVERIFY2(message.contains(
+                         QRegularExpression(reason, QRegularExpression::CaseInsensitiveOption)),
+                     qPrintable(message));
+        }
+        for (const QString& file : filesBelow(root.path())) {
+            QVERIFY2(
+                file.startsWith(QStringLiteral("site/")) || file == QLatin1String("outside.txt"),
+                qPrintable(file));
+        }
+        for (const QString& folder : foldersBelow(root.path())) {
+            QVERIFY2(folder.startsWith(QStringLiteral("site")), qPrintable(folder));
+        }
+        QCOMPARE(readAll(root.path() + QStringLiteral("outside.txt")), QByteArray("mine"));
     }
 
     void destroyWhileRunning_data() {

@@ -26,6 +26,18 @@ bool LocalFtpServer::start(QString& error) {
     if (!m_options.only.isEmpty()) {
         arguments << QStringLiteral("--only") << m_options.only;
     }
+    if (!m_options.fault.isEmpty()) {
+        arguments << QStringLiteral("--fault") << m_options.fault;
+    }
+    if (m_options.capitals) {
+        arguments << QStringLiteral("--capitals");
+    }
+    if (m_options.windowsListing) {
+        arguments << QStringLiteral("--windows-listing");
+    }
+    if (!m_options.commandLog.isEmpty()) {
+        arguments << QStringLiteral("--command-log") << m_options.commandLog;
+    }
     // The server's own complaints go to the test's output; a pipe nobody reads could fill up
     // and stop the server.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -81,4 +93,16 @@ void LocalFtpServer::resume() {
     if (m_process.state() == QProcess::Running) {
         ::kill(pid_t(m_process.processId()), SIGCONT);
     }
+}
+
+QByteArray PatternBytes(qsizetype size, quint32 seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 value = seed | 1u;
+    for (qsizetype i = 0; i < size; ++i) {
+        value ^= value << 13;
+        value ^= value >> 17;
+        value ^= value << 5;
+        bytes[i] = char(value & 0xff);
+    }
+    return bytes;
 }

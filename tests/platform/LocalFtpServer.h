@@ -12,6 +12,13 @@ public:
     struct Options {
         bool machineListing = true;  // false: MLSD is an unknown command
         QString only;                // "active" or "passive": the other kind is refused
+        // Misbehaviour: "drop-data" (data connection closed after 64 KB of a file), "stor-452"
+        // (every STOR refused), "stor-552" (quota reached after 64 KB), "mkd-refused",
+        // "truncate" (keeps 64 KB of each file but answers 226).
+        QString fault;
+        bool capitals = false;        // every listing shows the names in capitals
+        bool windowsListing = false;  // LIST in Windows style (with machineListing false)
+        QString commandLog;           // a file that receives every command line
     };
 
     explicit LocalFtpServer(const QString& root, const Options& options);
@@ -38,6 +45,9 @@ private:
     QProcess m_process;
     int m_port = 0;
 };
+
+// Bytes that differ from position to position, so a shifted or partial copy shows.
+QByteArray PatternBytes(qsizetype size, quint32 seed);
 
 // Starts `server` or fails the running test.
 #define START_SERVER(server)                                          \

@@ -1,14 +1,85 @@
 """A throw-away FTP server for the tests: one user with full rights on a root folder.
 
 Prints "PORT <number>" on its own line once it accepts connections, then serves until killed.
+With --fault it misbehaves in one way a real server can, so that a test can see the client
+report it.
 """
 import argparse
 import logging
+import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
+
+# Bytes of a file the faulty server takes before it misbehaves.
+KEPT = 64 * 1024
+
+FAULTS = ("drop-data", "stor-452", "stor-552", "mkd-refused", "truncate")
+
+
+def faulty_handlers(fault):
+    """The command and data handlers that misbehave as `fault` says."""
+
+    class Data(DTPHandler):
+        def handle_read(self):
+            super().handle_read()
+            if self.receive and self.tot_bytes_received >= KEPT and not self._closed:
+                if fault == "drop-data":
+                    # The data connection goes away mid-file, as when a router drops it.
+                    self._resp = ("426 Connection closed; transfer aborted.", logging.info)
+                    self.close()
+                elif fault == "stor-552":
+                    self._resp = ("552 Exceeded storage allocation.", logging.info)
+                    self.close()
+
+        # The base class binds the event to its own reader.
+        handle_read_event = handle_read
+
+    class Handler(FTPHandler):
+        dtp_handler = Data
+
+        def ftp_STOR(self, file, mode="w"):
+            if fault == "stor-452":
+                self.respond("452 Insufficient storage space.")
+                return None
+            return super().ftp_STOR(file, mode)
+
+        def ftp_MKD(self, path):
+            if fault == "mkd-refused":
+                self.respond("550 Permission denied.")
+                return None
+            return super().ftp_MKD(path)
+
+        def on_file_received(self, file):
+            # A full disk that still says "226 Transfer complete.".
+            if fault == "truncate" and os.path.getsize(file) > KEPT:
+                os.truncate(file, KEPT)
+
+    return Handler
+
+
+class ListingFS(AbstractedFS):
+    """Names in capitals in every listing, as some servers report them; or a detailed listing in
+    the style of Windows servers ("01-16-24  02:15PM       <DIR>          name")."""
+    capitals = False
+    windows = False
+
+    def listdir(self, path):
+        names = super().listdir(path)
+        return [n.upper() for n in names] if self.capitals else names
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        if not self.windows:
+            yield from super().format_list(basedir, listing, ignore_err)
+            return
+        for name in listing:
+            path = os.path.join(basedir, name)
+            kind = "<DIR>         " if os.path.isdir(path) else "%14d" % os.path.getsize(path)
+            yield ("01-16-24  02:15PM       %s %s\r\n" % (kind, name)).encode(
+                "utf8", self.cmd_channel.unicode_errors)
 
 
 def main():
@@ -20,14 +91,27 @@ def main():
                         help="answer MLSD as an unknown command, as older servers do")
     parser.add_argument("--only", choices=("active", "passive"),
                         help="refuse data connections of the other kind")
+    parser.add_argument("--fault", choices=FAULTS, help="misbehave in this way")
+    parser.add_argument("--capitals", action="store_true", help="list names in capitals")
+    parser.add_argument("--windows-listing", action="store_true",
+                        help="send LIST in the style of Windows servers")
+    parser.add_argument("--command-log", help="append every command received to this file")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
-    class Handler(FTPHandler):
-        pass
+    class Handler(faulty_handlers(args.fault) if args.fault else FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if args.command_log:
+                with open(args.command_log, "a", encoding="utf8") as log:
+                    log.write(line + "\n")
+            return super().pre_process_command(line, cmd, arg)
+
+    ListingFS.capitals = args.capitals
+    ListingFS.windows = args.windows_listing
+    Handler.abstracted_fs = ListingFS
 
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.05

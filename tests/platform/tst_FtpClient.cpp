@@ -2,6 +2,8 @@
 #include <QTcpServer>
 #include <QtTest>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "LocalFtpServer.h"
 #include "TestMain.h"
@@ -10,19 +12,6 @@
 namespace {
 
 const QString kNonAscii = QStringLiteral("Übersicht – März ♪.txt");
-
-// Bytes that differ from position to position, so a shifted or partial copy shows.
-QByteArray patternBytes(qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 value = 2463534242u;
-    for (qsizetype i = 0; i < size; ++i) {
-        value ^= value << 13;
-        value ^= value >> 17;
-        value ^= value << 5;
-        bytes[i] = char(value & 0xff);
-    }
-    return bytes;
-}
 
 QList<FtpEntry> sorted(QList<FtpEntry> entries) {
     std::sort(entries.begin(), entries.end(),
@@ -42,7 +31,6 @@ int closedPort() {
 }
 
 }  // namespace
-
 
 class TestFtpClient : public QObject {
     Q_OBJECT
@@ -85,7 +73,9 @@ private Q_SLOTS:
         QFETCH(QString, transferMode);
         QFETCH(bool, works);
         ScratchFolder root;
-        LocalFtpServer server(root.path(), {true, serverAccepts});
+        LocalFtpServer::Options options;
+        options.only = serverAccepts;
+        LocalFtpServer server(root.path(), options);
         START_SERVER(server);
         QString entry;
         const Result result = FtpClient::testConnection(server.settings(transferMode), &entry);
@@ -125,7 +115,9 @@ private Q_SLOTS:
         root.write(QStringLiteral("a  file.txt"), "x");
         root.write(kNonAscii, "x");
         root.write(QStringLiteral("sub dir/inner.mp3"), "x");
-        LocalFtpServer server(root.path(), {machineListing, {}});
+        LocalFtpServer::Options options;
+        options.machineListing = machineListing;
+        LocalFtpServer server(root.path(), options);
         START_SERVER(server);
         FtpClient client(server.settings(transferMode));
 
@@ -205,11 +197,11 @@ private Q_SLOTS:
         QFETCH(QString, transferMode);
         ScratchFolder local;
         ScratchFolder root;
-        const QByteArray content = patternBytes(3 * 1024 * 1024 + 17);
+        const QByteArray content = PatternBytes(3 * 1024 * 1024 + 17, 2463534242u);
         const QString source = local.write(QStringLiteral("song.mp3"), content);
         // A longer file of the same name is replaced, not appended to or left partly.
-        const QString target =
-            root.write(QStringLiteral("sub dir/Lied é ♪.mp3"), patternBytes(4 * 1024 * 1024));
+        const QString target = root.write(QStringLiteral("sub dir/Lied é ♪.mp3"),
+                                          PatternBytes(4 * 1024 * 1024, 2463534242u));
         LocalFtpServer server(root.path());
         START_SERVER(server);
         FtpClient client(server.settings(transferMode));
@@ -230,7 +222,7 @@ private Q_SLOTS:
     void cancelFromProgressStopsTheUpload() {
         ScratchFolder local;
         ScratchFolder root;
-        const QByteArray content = patternBytes(32 * 1024 * 1024);
+        const QByteArray content = PatternBytes(32 * 1024 * 1024, 2463534242u);
         const QString source = local.write(QStringLiteral("big.mp3"), content);
         LocalFtpServer server(root.path());
         START_SERVER(server);
@@ -292,6 +284,41 @@ private Q_SLOTS:
         QVERIFY(!result.message().isEmpty());
     }
 
+    // A window that closes abandons its client from another thread: a wait for a server that
+    // has stopped answering ends at once, later calls fail at once, and letting the client go
+    // does not wait for the server's goodbye either, busy or idle.
+    void abandonEndsWaitsOnASilentServer() {
+        ScratchFolder root;
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        auto busy = std::make_unique<FtpClient>(server.settings(), FtpTimeouts{30, 30});
+        auto idle = std::make_unique<FtpClient>(server.settings(), FtpTimeouts{30, 30});
+        QVERIFY(busy->connect().ok());
+        QVERIFY(idle->connect().ok());
+        server.pause();
+        QElapsedTimer timer;
+        timer.start();
+        std::thread closer([&busy] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            busy->abandon();
+        });
+        QList<FtpEntry> entries;
+        const Result listed = busy->listFolder(QStringLiteral("/"), entries);
+        closer.join();
+        QVERIFY(!listed.ok());
+        QCOMPARE(listed.message(), QStringLiteral("The connection was closed by the program."));
+        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!busy->makeFolder(QStringLiteral("/later")).ok());
+
+        idle->abandon();
+        timer.restart();
+        busy.reset();
+        idle.reset();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        server.resume();
+        QVERIFY(!QFileInfo::exists(root.path() + QStringLiteral("later")));
+    }
+
     void serverGoneMidUpload_data() {
         QTest::addColumn<bool>("killed");  // false: the server stops answering instead
         QTest::newRow("killed") << true;
@@ -302,7 +329,7 @@ private Q_SLOTS:
         ScratchFolder local;
         ScratchFolder root;
         const QString source =
-            local.write(QStringLiteral("big.mp3"), patternBytes(48 * 1024 * 1024));
+            local.write(QStringLiteral("big.mp3"), PatternBytes(48 * 1024 * 1024, 2463534242u));
         LocalFtpServer server(root.path());
         START_SERVER(server);
         FtpClient client(server.settings(), {15, 2});

@@ -3,13 +3,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include <functional>
 
+#include "LocalFtpServer.h"
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "ftp/uFtpSetting.h"
+#include "ftp/unitFtp.h"
 #include "platform/PreviewServer.h"
 #include "publishing/fPublishing.h"
 #include "publishing/uEmbedWizard.h"
@@ -37,6 +41,7 @@ private Q_SLOTS:
     void previewsOpenThePageFromTheLocalServer();
     void noBrowserShowsTheAddress();
     void ftpSettingsAreStored();
+    void uploadFromThePublishingDialog();
 };
 
 void TestPublishCommands::publishIntoAnEmptyFolder() {
@@ -182,6 +187,54 @@ void TestPublishCommands::ftpSettingsAreStored() {
     QCOMPARE(rig.window->settings().defFtpHost, QStringLiteral("ftp.example.org"));
     QVERIFY(
         readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("ftp.example.org"));
+}
+
+// "Upload" in the publishing dialog opens the upload window on the folder just published,
+// which sends it into the host directory on the server.
+void TestPublishCommands::uploadFromThePublishingDialog() {
+    ProjectRig rig;
+    songProject(rig);
+    ScratchFolder serverRoot;
+    QDir(serverRoot.path()).mkpath(QStringLiteral("www"));
+    LocalFtpServer server(serverRoot.path());
+    START_SERVER(server);
+    AppSettings& settings = rig.window->settings();
+    settings.defFtpHost = QStringLiteral("127.0.0.1");
+    settings.defFtpUser = LocalFtpServer::user();
+    settings.defFtpPass = LocalFtpServer::password();
+    settings.defFtpPort = QString::number(server.port());
+    settings.defFtpDir = QStringLiteral("www");
+    settings.defTransferMode = QStringLiteral("passive");
+    const QString folder = rig.root.path() + QStringLiteral("site/");
+    QDir().mkpath(folder);
+    rig.dialogs.expectFolder(folder);
+
+    bool published = false;
+    bool uploaded = false;
+    QString lastPage;
+    answerModal<TfrmPublishing>(published, [&](TfrmPublishing* dialog) {
+        answerModal<TfrmFtpModule>(uploaded, [&lastPage](TfrmFtpModule* window) {
+            const auto closeAnyway = qScopeGuard([window] { window->done(QDialog::Rejected); });
+            auto* pages = window->findChild<QStackedWidget*>(QStringLiteral("pcStatus"));
+            const auto page = [pages] { return pages->currentWidget()->objectName(); };
+            QTRY_COMPARE_WITH_TIMEOUT(page(), QStringLiteral("Initial"), 30000);
+            window->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
+            QTRY_COMPARE_WITH_TIMEOUT(page(), QStringLiteral("Complete"), 60000);
+            lastPage = page();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("bbUpload"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    rig.action("miPPL")->trigger();
+    QVERIFY(published);
+    QVERIFY(uploaded);
+    QCOMPARE(lastPage, QStringLiteral("Complete"));
+    const QString remote = serverRoot.path() + QStringLiteral("www/");
+    QCOMPARE(filesBelow(remote), filesBelow(folder));
+    for (const QString& file : filesBelow(folder)) {
+        QVERIFY2(readAll(remote + file) == readAll(folder + file), qPrintable(file));
+    }
+    QVERIFY(rig.dialogs.shown().isEmpty());
 }
 
 BREL_TEST_MAIN(TestPublishCommands)
