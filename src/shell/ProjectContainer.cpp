@@ -19,11 +19,10 @@ QString SaveLeftoverPrefix(const QString& target) {
 void RemoveSaveLeftovers(const QString& target) {
     const QFileInfo info(target);
     const QString prefix = SaveLeftoverPrefix(target);
-    QDirIterator it(info.absolutePath(), {prefix + QLatin1Char('*')},
-                    QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    // Compared by hand: a wildcard pattern would read "[" or "*" in a project's name.
+    QDirIterator it(info.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        // The pattern matches without case on some systems; the prefix is ours exactly.
         if (it.fileName().startsWith(prefix)) {
             QFile::remove(it.filePath());
         }

@@ -67,16 +67,16 @@ private Q_SLOTS:
     void leftoversOfAKilledSaveGoAtTheNextSaveOrOpen() {
         QFETCH(bool, open);
         ProjectRig rig;
-        const QString file = rig.savedProject(s("song book.ppl"));
-        QCOMPARE(hiddenFilesIn(rig.root.path()), QStringList{s("song book.ppl")});
+        const QString file = rig.savedProject(s("song [book].ppl"));
+        QCOMPARE(hiddenFilesIn(rig.root.path()), QStringList{s("song [book].ppl")});
         // What a save killed before its rename leaves: its own temporary file and libzip's.
         const QString prefix = rig.root.path() + SaveLeftoverPrefix(file);
-        QCOMPARE(prefix, rig.root.path() + s(".song book.ppl.saving"));
+        QCOMPARE(prefix, rig.root.path() + s(".song [book].ppl.saving"));
         rig.root.write(SaveLeftoverPrefix(file), "half an archive");
         rig.root.write(SaveLeftoverPrefix(file) + s(".Xy12Ab"), "half an archive");
         // Another project's leftovers and the user's own files stay.
         rig.root.write(s(".other.ppl.saving.Xy12Ab"), "not ours");
-        rig.root.write(s("song book.ppl.saving"), "the user's");
+        rig.root.write(s("song [book].ppl.saving"), "the user's");
         if (open) {
             rig.window->CloseProject();
             rig.dialogs.expectFile(file);
@@ -89,8 +89,8 @@ private Q_SLOTS:
         }
         QVERIFY(rig.dialogs.shown().isEmpty());
         QCOMPARE(hiddenFilesIn(rig.root.path()),
-                 (QStringList{s(".other.ppl.saving.Xy12Ab"), s("song book.ppl"),
-                              s("song book.ppl.saving")}));
+                 (QStringList{s(".other.ppl.saving.Xy12Ab"), s("song [book].ppl"),
+                              s("song [book].ppl.saving")}));
     }
 };
 
