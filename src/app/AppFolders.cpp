@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "platform/FileNames.h"
+#include "platform/FolderRemoval.h"
 
 namespace {
 
@@ -50,9 +52,20 @@ QString PrepareScratchDir(const QString& tempBase) {
     if (base.isEmpty()) {
         return {};
     }
-    const QString folder = FileNames::withSeparator(base) + QStringLiteral("Mp3PlayerProjectTest/");
-    QDir().mkpath(folder);
-    return QFileInfo(folder).isDir() ? folder : QString();
+    QDir().mkpath(base);
+    QTemporaryDir folder(FileNames::withSeparator(base) +
+                         QStringLiteral("Mp3PlayerProjectTest-XXXXXX"));
+    if (!folder.isValid()) {
+        return {};
+    }
+    folder.setAutoRemove(false);  // lives until RemoveScratchDir at the end of the run
+    return FileNames::withSeparator(folder.path());
+}
+
+void RemoveScratchDir(const QString& scratchDir) {
+    if (!scratchDir.isEmpty()) {
+        RemoveFolderWithoutLinks(scratchDir);
+    }
 }
 
 AppFolders ResolveAppFolders(const FolderInputs& inputs) {

@@ -8,7 +8,7 @@ struct AppFolders {
     QString ExeDir;      // the installation folder: the executable's own folder
     QString AppDataDir;  // the user's data folder + "BrelRidadPlayer/"
     QString WorkDir;     // AppDataDir + "Work/": the open project lives here
-    QString ScratchDir;  // temp folder + "Mp3PlayerProjectTest/"; empty when unusable
+    QString ScratchDir;  // private folder of this run in the temp folder; empty when unusable
     QString ProjectDir;  // ExeDir + "Project/": where project dialogs start
     QString PublishDir;  // ExeDir + "Publish/"
 };
@@ -30,9 +30,15 @@ QString AppDataDirFor(const QString& dataBase);
 // AppDataDirFor and creates the folder with its parents (a failure is ignored).
 QString PrepareAppDataDir(const QString& dataBase);
 
-// The scratch folder below `tempBase`, created with its parents; empty when `tempBase` is blank
-// or the folder cannot be made.
+// A new scratch folder of this run below `tempBase` (created with its parents): a fresh
+// "Mp3PlayerProjectTest-" name with a random ending, readable and writable by its owner only.
+// The temporary folder is shared with every user of the machine, so a fixed name could be
+// made first by someone else: a link to the user's documents, or a folder with planted files.
+// Empty when `tempBase` is blank or no folder can be made.
 QString PrepareScratchDir(const QString& tempBase);
+
+// Removes the scratch folder and everything in it at the end of a run, following no link.
+void RemoveScratchDir(const QString& scratchDir);
 
 // Fixes ExeDir, WorkDir and ScratchDir (ScratchDir is created here).
 AppFolders ResolveAppFolders(const FolderInputs& inputs);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +12,35 @@ namespace {
 
 // White-space-only text is dropped (pugixml's default); everything else a file holds is kept.
 constexpr unsigned kParseFlags = pugi::parse_full;
+
+// What a load may cost. The documents read here (player data, skin descriptors, language
+// files) nest a few levels deep and hold a few thousand elements: a player data document is
+// musicplayer/station/song/title and its text. Far deeper nesting is never a real document;
+// it would make saving with indentation write depth-squared tabs and recursive walks overflow.
+constexpr int kMaxDepth = 64;
+constexpr qsizetype kMaxBytes = qsizetype(32) << 20;
+constexpr qsizetype kMaxMarkup = 2000000;  // '<' characters: an upper bound on the elements
+
+// The nesting depth of the deepest node, counted without recursion; stops early past `limit`.
+int deepestLevel(const pugi::xml_document& document, int limit) {
+    int depth = 1;
+    int deepest = 0;
+    pugi::xml_node node = document.first_child();
+    while (node && deepest <= limit) {
+        deepest = std::max(deepest, depth);
+        if (const pugi::xml_node child = node.first_child()) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (node != document && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        node = node == document ? pugi::xml_node() : node.next_sibling();
+    }
+    return deepest;
+}
 
 bool startsWithByteOrderMark(const QByteArray& bytes) {
     return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF") ||
@@ -115,12 +145,21 @@ Result XmlFile::load(QIODevice& device) {
 }
 
 Result XmlFile::loadBytes(const QByteArray& bytes) {
+    if (bytes.size() > kMaxBytes || bytes.count('<') > kMaxMarkup) {
+        m_document.reset();
+        return Result::failure(QStringLiteral("Document too large"));
+    }
     const pugi::xml_parse_result parsed = m_document.load_buffer(
         bytes.constData(), static_cast<size_t>(bytes.size()), kParseFlags, pugi::encoding_auto);
     if (!parsed) {
         m_document.reset();
         return Result::failure(QString::fromUtf8(parsed.description()) +
                                QStringLiteral(" at offset %1").arg(parsed.offset));
+    }
+    if (deepestLevel(m_document, kMaxDepth) > kMaxDepth) {
+        m_document.reset();
+        return Result::failure(
+            QStringLiteral("Document nested deeper than %1 levels").arg(kMaxDepth));
     }
     m_encoding = parsed.encoding;
     m_byteOrderMark = startsWithByteOrderMark(bytes);

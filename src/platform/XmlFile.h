@@ -30,6 +30,9 @@ public:
     explicit XmlFile(Writer writer = writeFileAtomically);
 
     // Loads a whole file or device. On failure the document is empty and the message says why.
+    // Documents nested more than 64 levels deep, larger than 32 MiB or with more than two
+    // million elements are refused: no document of the program comes near, and their cost
+    // (memory, time, and depth-squared indentation on save) would be the attacker's to choose.
     Result load(const QString& path);
     Result load(QIODevice& device);
     Result loadBytes(const QByteArray& bytes);

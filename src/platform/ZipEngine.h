@@ -39,15 +39,24 @@ Result writeArchive(const QList<PackFile>& files, const QString& target,
 // listFiles + writeArchive. A folder without files fails (an empty archive is no project).
 Result pack(const QString& folder, const QString& target, int level = 3);
 
-// What an archive may hold before it is refused unread.
+// What an archive may hold before it is refused unread. Sizes are the ones the archive
+// declares; extraction also stops an entry that yields more than it declared.
 struct UnpackLimits {
     qint64 maxEntries = 100000;
     qint64 maxTotalSize = qint64(64) << 30;  // sum of the declared uncompressed sizes
+    // Written bytes per archive byte. Deflate shrinks the MP3s and pictures of a project or a
+    // skin hardly at all and its text a few times; a ratio beyond this is a zip bomb.
+    qint64 maxRatio = 100;
+    qint64 maxDepth = 32;  // folder levels of an entry name
+    // Free space the data must fit in; -1 asks the file system of the target folder.
+    qint64 availableBytes = -1;
 };
 
 // Extracts every entry into `targetFolder` (created if missing), recreating folders and
 // replacing existing files. Every entry is checked before anything is written; an archive
-// with an unsafe entry is refused whole. Nothing is ever written outside `targetFolder`, and
+// with an unsafe entry is refused whole, and so is one whose entries share their data
+// (overlapping entries, the trick of the small zip bombs), one beyond `limits` or one whose
+// data would not fit in the free space. Nothing is ever written outside `targetFolder`, and
 // no link found inside it is followed. A read or write error part-way leaves the entries
 // extracted so far.
 Result unpack(const QString& archive, const QString& targetFolder, const UnpackLimits& limits = {});

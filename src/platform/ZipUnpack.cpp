@@ -1,8 +1,12 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -65,8 +69,13 @@ bool isMacJunk(const QStringList& parts) {
            parts.last().startsWith(QStringLiteral("._"));
 }
 
-// Checks entry `index` and adds it to `plan` unless it is to be skipped.
-Result planEntry(zip_t* archive, zip_uint64_t index, std::vector<PlannedEntry>& plan) {
+// A local file header without its name and extra field.
+constexpr zip_uint64_t kLocalHeaderSize = 30;
+
+// Checks entry `index` and adds it to `plan` unless it is to be skipped. `stored` grows by the
+// bytes the entry's local header and data take in the archive.
+Result planEntry(zip_t* archive, zip_uint64_t index, const ZipEngine::UnpackLimits& limits,
+                 std::vector<PlannedEntry>& plan, zip_uint64_t& stored) {
     zip_stat_t st;
     // Without the UTF-8 flag a name is taken as UTF-8 when it is valid UTF-8 (Info-ZIP on Linux
     // writes names so) and as CP437 otherwise (older Windows tools).
@@ -75,6 +84,9 @@ Result planEntry(zip_t* archive, zip_uint64_t index, std::vector<PlannedEntry>& 
         return Result::failure(QStringLiteral("Unreadable entry ") + QString::number(index));
     }
     const QString name = QString::fromUtf8(rawName);
+    const char* storedName = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    stored += kLocalHeaderSize + (storedName == nullptr ? 0 : std::strlen(storedName)) +
+              ((st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0);
     const auto refuse = [&name](const char* why) {
         return Result::failure(QString::fromLatin1(why) + QStringLiteral(": ") + name);
     };
@@ -94,6 +106,9 @@ Result planEntry(zip_t* archive, zip_uint64_t index, std::vector<PlannedEntry>& 
     if (!safeParts(name, entry.parts)) {
         return refuse("Entry outside the folder");
     }
+    if (entry.parts.size() > limits.maxDepth) {
+        return refuse("Entry nested too deep");
+    }
     entry.folder = name.endsWith(QLatin1Char('/'));
     if (!entry.folder &&
         ((st.valid & ZIP_STAT_COMP_METHOD) == 0 ||
@@ -107,16 +122,49 @@ Result planEntry(zip_t* archive, zip_uint64_t index, std::vector<PlannedEntry>& 
     return Result::success();
 }
 
-Result planArchive(zip_t* archive, const ZipEngine::UnpackLimits& limits,
-                   std::vector<PlannedEntry>& plan) {
+// Free space of the file system that holds `folder` (or its nearest existing parent).
+qint64 freeSpaceFor(const QString& folder) {
+    QString existing = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo(existing).isDir() && existing != QDir::rootPath()) {
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QStorageInfo storage(existing);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+// Refuses archives whose data cannot be what they declare: entries that overlap and more
+// written than the limits allow.
+Result checkBudget(zip_uint64_t stored, zip_uint64_t total, zip_uint64_t archiveBytes,
+                   const QString& target, const ZipEngine::UnpackLimits& limits) {
+    // Entries that each have their own bytes fit in the archive side by side. More than fits
+    // means entries share data, as in the overlapping zip bombs Info-ZIP's unzip refuses.
+    if (stored > archiveBytes) {
+        return Result::failure(QStringLiteral("Overlapping entry data"));
+    }
+    if (total > archiveBytes * zip_uint64_t(limits.maxRatio)) {
+        return Result::failure(QStringLiteral("Compression ratio too high: %1 bytes from %2")
+                                   .arg(total)
+                                   .arg(archiveBytes));
+    }
+    const qint64 available =
+        limits.availableBytes >= 0 ? limits.availableBytes : freeSpaceFor(target);
+    if (available >= 0 && total > zip_uint64_t(available)) {
+        return Result::failure(QStringLiteral("Not enough free space for %1 bytes").arg(total));
+    }
+    return Result::success();
+}
+
+Result planArchive(zip_t* archive, zip_uint64_t archiveBytes, const QString& target,
+                   const ZipEngine::UnpackLimits& limits, std::vector<PlannedEntry>& plan) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || count > limits.maxEntries) {
         return Result::failure(QStringLiteral("Too many entries: ") + QString::number(count));
     }
     zip_uint64_t total = 0;
+    zip_uint64_t stored = 0;
     QHash<QString, std::size_t> byName;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
-        if (Result checked = planEntry(archive, i, plan); !checked) {
+        if (Result checked = planEntry(archive, i, limits, plan, stored); !checked) {
             return checked;
         }
         if (plan.empty() || plan.back().index != i) {
@@ -135,7 +183,7 @@ Result planArchive(zip_t* archive, const ZipEngine::UnpackLimits& limits,
         byName.insert(key, plan.size() - 1);
     }
     std::erase_if(plan, [](const PlannedEntry& entry) { return entry.parts.isEmpty(); });
-    return Result::success();
+    return checkBudget(stored, total, archiveBytes, target, limits);
 }
 
 // Streams one entry into the folder, stopping as soon as it yields more than it declared.
@@ -257,7 +305,9 @@ Result unpack(const QString& archivePath, const QString& targetFolder, const Unp
                                error);
     }
     std::vector<PlannedEntry> plan;
-    if (Result planned = planArchive(archive.get(), limits, plan); !planned) {
+    const auto archiveBytes = zip_uint64_t(QFileInfo(archivePath).size());
+    if (Result planned = planArchive(archive.get(), archiveBytes, targetFolder, limits, plan);
+        !planned) {
         return planned;
     }
     if (Result made = makeFolders(targetFolder, plan); !made) {

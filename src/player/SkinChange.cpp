@@ -1,6 +1,8 @@
 #include "player/SkinChange.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "document/DocumentNodes.h"
 #include "document/PlayerDocument.h"
 #include "platform/FileNames.h"
+#include "platform/FolderRemoval.h"
 #include "platform/XmlFile.h"
 #include "publishing/FolderCopy.h"
 #include "shell/FolderOps.h"
@@ -121,23 +124,58 @@ DocumentResult<QString> MergeSkinDescriptor(PlayerDocument& project,
     return {project.save(), DocumentNodes::text(projectRoot.attribute("id").value())};
 }
 
+bool IsCompleteSkinFolder(const QString& folder) {
+    const QString descriptorPath = FileNames::resolve(folder, QStringLiteral("mp3player.xml"));
+    const QString moviePath = FileNames::resolve(folder, QStringLiteral("mp3player.swf"));
+    if (descriptorPath.isEmpty() || moviePath.isEmpty() || !QFileInfo(moviePath).isFile()) {
+        return false;
+    }
+    QFile movie(moviePath);
+    XmlFile descriptor;
+    return movie.open(QIODevice::ReadOnly) && descriptor.load(descriptorPath) &&
+           std::strcmp(descriptor.document().document_element().name(), "musicplayer") == 0;
+}
+
+namespace {
+
+// The skin folders at the top of an unpacked package; empty when any of them is incomplete.
+QStringList completeSkinFolders(const QString& installFolder) {
+    QStringList skins;
+    for (const QString& name :
+         QDir(installFolder)
+             .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!IsCompleteSkinFolder(installFolder + name)) {
+            return {};
+        }
+        skins.append(name);
+    }
+    return skins;
+}
+
+}  // namespace
+
 SkinInstallOutcome InstallSkinPackage(const QString& packagePath, const QString& scratchDir,
                                       const QString& skinsFolder) {
     QTemporaryDir ownScratch;
-    const QString scratch = scratchDir.isEmpty() ? ownScratch.path() : scratchDir;
-    const QString installFolder = FileNames::withSeparator(scratch) + QStringLiteral("install/");
-    QDir().mkpath(installFolder);
+    const bool scratchUsable = !scratchDir.isEmpty() && QFileInfo(scratchDir).isDir();
+    const QString scratch =
+        FileNames::withSeparator(scratchUsable ? scratchDir : ownScratch.path());
+    const QString installFolder = scratch + QStringLiteral("install/");
+    // Whatever an earlier install left must not mix with this package.
+    RemoveFolderWithoutLinks(installFolder);
     SkinInstallOutcome outcome;
     if (const Result unpacked = UnpackProject(packagePath, installFolder); !unpacked) {
         outcome.unpackMessage = unpacked.message();
-    }
-    const bool arrived =
-        !QDir(installFolder)
-             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-             .isEmpty();
-    if (arrived) {
-        CopyFolderTree(installFolder, skinsFolder);
-        outcome.installed = true;
+    } else {
+        const QString skins = FileNames::withSeparator(skinsFolder);
+        const QStringList complete = completeSkinFolders(installFolder);
+        for (const QString& name : complete) {
+            if (const Result copied = CopyFolderTree(installFolder + name, skins + name); !copied) {
+                outcome.copyMessage = copied.message();
+                break;
+            }
+        }
+        outcome.installed = !complete.isEmpty() && outcome.copyMessage.isEmpty();
     }
     ClearFolder(scratch);
     return outcome;

@@ -16,11 +16,18 @@ DocumentResult<QString> MergeSkinDescriptor(PlayerDocument& project, const QStri
 // What installing a skin package did, in the words the user sees.
 struct SkinInstallOutcome {
     QString unpackMessage;   // a failure of the unpacking, if any
+    QString copyMessage;     // a failure of the copy into the skins folder, if any
     bool installed = false;  // "Installation complete" when true, else "Incorrect package file"
 };
 
-// Unpacks the package `packagePath` into `scratchDir` + "install/", copies whatever arrived into
-// `skinsFolder` (files replaced, other files of a skin kept) and empties `scratchDir` again.
-// Without a scratch folder a temporary folder of its own is used.
+// True when `folder` holds a skin that the gallery and a new project can use: a player data
+// document `mp3player.xml` that loads and a readable movie `mp3player.swf`.
+bool IsCompleteSkinFolder(const QString& folder);
+
+// Unpacks the package `packagePath` into a fresh `scratchDir` + "install/" and, when it holds
+// at least one skin folder and every skin folder at its top is complete, copies those folders
+// into `skinsFolder` (files replaced, other files of a skin kept); loose files at the top are
+// not skins and stay out. A package that does not unpack cleanly installs nothing. Empties
+// `scratchDir` again. Without a usable scratch folder a private temporary folder is used.
 SkinInstallOutcome InstallSkinPackage(const QString& packagePath, const QString& scratchDir,
                                       const QString& skinsFolder);

@@ -32,7 +32,8 @@ bool removeChildlessStations(pugi::xml_node root) {
 // The folders of `workDir` named `name` in any letter case.
 QStringList foldersNamed(const QString& workDir, const QString& name) {
     QStringList folders;
-    QDirIterator it(workDir, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    // A linked folder is not the project's: nothing in it is deleted.
+    QDirIterator it(workDir, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     while (it.hasNext()) {
         it.next();
         if (FileNames::sameName(it.fileName(), name)) {
@@ -47,7 +48,8 @@ QStringList foldersNamed(const QString& workDir, const QString& name) {
 void deleteUnreferenced(const QString& workDir, const QString& prefix,
                         const QSet<QString>& referenced) {
     for (const QString& folder : foldersNamed(workDir, prefix)) {
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QDirIterator it(folder,
+                        QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         while (it.hasNext()) {
             it.next();
             if (!referenced.contains(

@@ -16,6 +16,7 @@ Result RemoveEmptyAlbums(PlayerDocument& document);
 // Deletes the files directly in `workDir`'s `radio` and `images` folders (found without regard
 // to case) that no song's `file` (music) or `artistpic` (pictures) names as "radio/" or
 // "images/" plus the file name, compared without case. Values holding "http://" are remote and
-// protect nothing; subfolders and their files are left alone. When the document cannot be
+// protect nothing; subfolders and their files are left alone, and so are links (a linked
+// folder or file is not the project's). When the document cannot be
 // loaded nothing is deleted. The document itself is not changed.
 Result RemoveUnreferencedMedia(PlayerDocument& document, const QString& workDir);

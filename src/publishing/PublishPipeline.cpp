@@ -20,6 +20,8 @@ const QString kInsideWorkFolder = QStringLiteral(
 const QString kNoPublishFolder = QStringLiteral("No publish folder was chosen.");
 const QString kWorkFolderUnreadable =
     QStringLiteral("The project's working folder cannot be read, so nothing was published.");
+const QString kCopyFailed = QStringLiteral(
+    "The player was not published: not every file could be copied into the publish folder.\n");
 
 // Names of the entries of `folder` that equal `name` without regard to case.
 QStringList entriesNamed(const QString& folder, const QString& name, QDir::Filters filters) {
@@ -43,8 +45,9 @@ void removeFilesNamed(const QString& folder, const QString& name) {
 
 // Gives a subfolder named `lower` in another letter case its lower-case name. Where the
 // lower-case folder exists already (an earlier publish), the other one is merged into it, as
-// a file system without letter case would have done in the copy.
-void giveLowerCaseName(const QString& folder, const QString& lower) {
+// a file system without letter case would have done in the copy; it is removed only when
+// everything in it was copied.
+Result giveLowerCaseName(const QString& folder, const QString& lower) {
     for (const QString& entry : entriesNamed(folder, lower, QDir::Dirs | QDir::NoSymLinks)) {
         if (entry == lower) {
             continue;
@@ -53,11 +56,13 @@ void giveLowerCaseName(const QString& folder, const QString& lower) {
         if (!target.exists() && !target.isSymLink()) {
             QDir(folder).rename(entry, lower);
         } else if (target.isDir() && !target.isSymLink()) {
-            if (CopyFolderTree(folder + entry, folder + lower)) {
-                QDir(folder + entry).removeRecursively();
+            if (const Result merged = CopyFolderTree(folder + entry, folder + lower); !merged) {
+                return merged;
             }
+            QDir(folder + entry).removeRecursively();
         }
     }
+    return Result::success();
 }
 
 Result fillPlayerPage(const QString& exeDir, const QString& target, QSize playerSize,
@@ -104,16 +109,23 @@ Result PublishFiles(const QString& workDir, const QString& exeDir, const QString
     removeFilesNamed(work, QStringLiteral("AC_RunActiveContent.js"));
     removeFilesNamed(work, PublishNames::kPreviewPage);
 
+    // The program makes brelmusic as a folder; a link there would lead the copy elsewhere.
+    if (QFileInfo(target + PublishNames::kMusicFolder).isSymLink()) {
+        QFile::remove(target + PublishNames::kMusicFolder);
+    }
     QDir(target).mkdir(PublishNames::kMusicFolder);
-    if (!CopyFolderTree(work, music)) {
-        return Result::failure(kWorkFolderUnreadable);
+    if (const Result copied = CopyFolderTree(work, music); !copied) {
+        return Result::failure(kCopyFailed + copied.message());
     }
     // The skin's preview pictures only serve the skin gallery.
     removeFilesNamed(music, QStringLiteral("mp3player_s.jpg"));
     removeFilesNamed(music, QStringLiteral("mp3player.jpg"));
     // The player data document names them in lower case, and web servers tell case apart.
-    giveLowerCaseName(music, QStringLiteral("images"));
-    giveLowerCaseName(music, QStringLiteral("radio"));
+    for (const QString& name : {QStringLiteral("images"), QStringLiteral("radio")}) {
+        if (const Result renamed = giveLowerCaseName(music, name); !renamed) {
+            return Result::failure(kCopyFailed + renamed.message());
+        }
+    }
 
     return fillPlayerPage(exeDir, target + PublishNames::kPage, playerSize,
                           PublishNames::kBaseFolder);

@@ -42,7 +42,9 @@ Result CheckPublishFolder(const QString& workDir, const QString& publishFolder);
 // deleting nothing), drops the skin preview pictures mp3player_s.jpg and mp3player.jpg from
 // it, gives an `Images` or `Radio` subfolder of any letter case its lower-case name, and makes
 // `publishFolder` + "musicplayer.htm" from the page template with base folder "brelmusic/".
-// Files that cannot be copied, renamed or deleted are passed over. Fails with "Cannot modify
+// Links in the working folder are not published, and a link at `brelmusic` is replaced by a
+// folder. Fails without making the page when a file cannot be copied (what was copied stays,
+// and no folder is removed whose files were not all copied), with "Cannot modify
 // publish_page.htm file" when the page cannot be made, and before touching anything when
 // CheckPublishFolder refuses the folder or the working folder cannot be read.
 Result PublishFiles(const QString& workDir, const QString& exeDir, const QString& publishFolder,

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/FileNames.h"
+#include "platform/FolderRemoval.h"
 
 namespace {
 
@@ -14,21 +15,7 @@ constexpr QDir::Filters kEveryEntry =
 }  // namespace
 
 void ClearFolder(const QString& folder) {
-    if (folder.isEmpty()) {
-        return;
-    }
-    QDirIterator it(folder, kEveryEntry);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo entry = it.fileInfo();
-        if (entry.isDir() && !entry.isSymLink()) {
-            const QString sub = entry.absoluteFilePath();
-            ClearFolder(sub);
-            QDir().rmdir(sub);
-        } else {
-            QFile::remove(entry.absoluteFilePath());
-        }
-    }
+    EmptyFolderWithoutLinks(folder);
 }
 
 QString FirstMatch(const QString& folder, const QString& mask) {

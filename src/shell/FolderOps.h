@@ -4,7 +4,7 @@
 
 // Deletes everything inside `folder` and keeps the folder itself. Entries that cannot be
 // deleted stay, and so does every folder above them; nothing is reported. Symbolic links are
-// removed, never followed.
+// removed, never followed; a `folder` that is itself a link is left alone.
 void ClearFolder(const QString& folder);
 
 // Full path (folder + name) of the first entry of `folder`, of any kind, whose name matches

@@ -20,17 +20,25 @@ bool isSection(pugi::xml_node node, const char* name) {
            QString::fromUtf8(node.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-// Every element named exactly `name` below `parent`, in document order.
+// Every element named exactly `name` below `parent`, in document order. pugixml walks the
+// tree without recursion, so a deep file cannot exhaust the stack.
 void collectElements(pugi::xml_node parent, const char* name, QList<pugi::xml_node>& found) {
-    for (pugi::xml_node child : parent.children()) {
-        if (child.type() != pugi::node_element) {
-            continue;
+    class Collector : public pugi::xml_tree_walker {
+    public:
+        Collector(const char* name, QList<pugi::xml_node>& found) : m_name(name), m_found(found) {}
+        bool for_each(pugi::xml_node& node) override {
+            if (isNamed(node, m_name)) {
+                m_found.append(node);
+            }
+            return true;
         }
-        if (isNamed(child, name)) {
-            found.append(child);
-        }
-        collectElements(child, name, found);
-    }
+
+    private:
+        const char* m_name;
+        QList<pugi::xml_node>& m_found;
+    };
+    Collector collector(name, found);
+    parent.traverse(collector);
 }
 
 // The first element named exactly `name` below `parent`, in document order.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/FileNames.h"
+#include "publishing/FolderCopy.h"
 #include "publishing/PageFilling.h"
 #include "shell/ProjectContainer.h"
 
@@ -19,6 +20,17 @@ void removeIfPresent(const QString& folder, const QString& name) {
 }
 
 }  // namespace
+
+Result CheckProjectFilePath(const QString& target, const QStringList& programFolders) {
+    for (const QString& folder : programFolders) {
+        if (!folder.isEmpty() && LiesWithinFolder(target, folder)) {
+            return Result::failure(QStringLiteral(
+                "A project cannot be saved in the program's working folder, which is emptied "
+                "when the program ends.\nPlease choose another folder."));
+        }
+    }
+    return Result::success();
+}
 
 ProjectWriteOutcome WriteProjectFile(const QString& workDir, const QString& pageTemplate,
                                      const QString& target, QSize playerSize) {

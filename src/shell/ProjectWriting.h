@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Result.h"
 
@@ -10,6 +11,10 @@ struct ProjectWriteOutcome {
     Result page;     // making `musicplayer.htm`; a failure does not stop the save
     Result archive;  // packing the working folder into the project file
 };
+
+// Refuses a project file inside one of `programFolders` (the working and the scratch folder):
+// they are emptied when a project is opened and when the program ends, and the file with them.
+Result CheckProjectFilePath(const QString& target, const QStringList& programFolders);
 
 // Packs the working folder into `target` with a fresh `musicplayer.htm` made from
 // `pageTemplate` for a player of `playerSize`. Pages left by Preview in Browser are removed

@@ -272,4 +272,5 @@ void TfrmMain::shutDown() {
     SaveDefaults();
     SetCommandState(false);
     ClearFolder(m_folders.WorkDir);
+    RemoveScratchDir(m_folders.ScratchDir);
 }

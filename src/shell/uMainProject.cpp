@@ -182,6 +182,7 @@ void TfrmMain::openChosenProject(const QString& path) {
 }
 
 bool TfrmMain::openProjectFile(const QString& path) {
+    RemoveSaveLeftovers(path);
     ClearFolder(m_folders.WorkDir);
     if (!m_folders.ScratchDir.isEmpty()) {
         ClearFolder(m_folders.ScratchDir);
@@ -243,6 +244,12 @@ QString TfrmMain::askProjectFileName() {
 }
 
 bool TfrmMain::writeProjectTo(const QString& path) {
+    if (const Result allowed =
+            CheckProjectFilePath(path, {m_folders.WorkDir, m_folders.ScratchDir});
+        !allowed) {
+        m_dialogs.error(this, allowed.message());
+        return false;
+    }
     RemoveUnreferencedMedia(*m_document, m_folders.WorkDir);
     showWaitPanel(true);
     // Packing runs to its end before anything else may touch the project.

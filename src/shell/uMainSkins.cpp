@@ -80,7 +80,9 @@ void TfrmMain::InstallPlayerDesign() {
     if (!outcome.unpackMessage.isEmpty()) {
         m_dialogs.error(this, outcome.unpackMessage);
     }
-    if (outcome.installed) {
+    if (!outcome.copyMessage.isEmpty()) {
+        m_dialogs.error(this, outcome.copyMessage);
+    } else if (outcome.installed) {
         m_dialogs.information(this, QStringLiteral("Installation complete"));
     } else {
         m_dialogs.error(this, QStringLiteral("Incorrect package file"));

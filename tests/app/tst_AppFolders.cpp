@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TestMain.h"
 #include "app/AppFolders.h"
 
@@ -39,27 +42,53 @@ private Q_SLOTS:
     }
 
     void scratchDir_data() {
-        QTest::addColumn<QString>("tempBase");  // "<root>" stands for the case's folder
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("tempBase");      // "<root>" stands for the case's folder
+        QTest::addColumn<QString>("expectedBase");  // empty: no scratch folder
         QTest::newRow("created with parents")
-            << QStringLiteral("<root>tmp/deep")
-            << QStringLiteral("<root>tmp/deep/Mp3PlayerProjectTest/");
+            << QStringLiteral("<root>tmp/deep") << QStringLiteral("<root>tmp/deep/");
         QTest::newRow("blanks trimmed, separator kept")
-            << QStringLiteral("  <root>tmp/ ") << QStringLiteral("<root>tmp/Mp3PlayerProjectTest/");
+            << QStringLiteral("  <root>tmp/ ") << QStringLiteral("<root>tmp/");
         QTest::newRow("unknown temp folder") << QStringLiteral("   ") << QString();
         QTest::newRow("cannot be created") << QStringLiteral("<root>file/tmp") << QString();
     }
     void scratchDir() {
         QFETCH(QString, tempBase);
-        QFETCH(QString, expected);
+        QFETCH(QString, expectedBase);
         ScratchFolder dir;
         dir.write(QStringLiteral("file"), "a regular file, not a folder");
         const QString root = dir.path();
         const QString scratch = PrepareScratchDir(tempBase.replace(QStringLiteral("<root>"), root));
-        QCOMPARE(scratch, expected.replace(QStringLiteral("<root>"), root));
-        if (!scratch.isEmpty()) {
-            QVERIFY(QFileInfo(scratch).isDir());
+        if (expectedBase.isEmpty()) {
+            QCOMPARE(scratch, QString());
+            return;
         }
+        const QString prefix = expectedBase.replace(QStringLiteral("<root>"), root) +
+                               QStringLiteral("Mp3PlayerProjectTest-");
+        QVERIFY2(scratch.startsWith(prefix) && scratch.endsWith(QLatin1Char('/')),
+                 qPrintable(scratch));
+        QVERIFY(QFileInfo(scratch).isDir());
+        // Two runs never share a scratch folder.
+        const QString second = PrepareScratchDir(tempBase);
+        QVERIFY(!second.isEmpty() && second != scratch);
+        RemoveScratchDir(second);
+        QVERIFY(!QFileInfo::exists(second));
+    }
+
+    void scratchDirIsPrivateAndRemovedWithoutFollowingLinks() {
+        ScratchFolder dir;
+        const QString victim = dir.write(QStringLiteral("docs/taxes.pdf"), "pdf");
+        const QString scratch = PrepareScratchDir(dir.path() + QStringLiteral("tmp"));
+        QVERIFY(!scratch.isEmpty());
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(scratch).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QCOMPARE(info.st_uid, ::geteuid());
+        QVERIFY(QFile::link(dir.path() + QStringLiteral("docs"), scratch + QStringLiteral("docs")));
+        dir.write(scratch.mid(dir.path().size()) + QStringLiteral("install/a/x"), "x");
+        RemoveScratchDir(scratch);
+        QVERIFY(!QFileInfo::exists(scratch));
+        QCOMPARE(readAll(victim), QByteArray("pdf"));
     }
 
     void startupFolders_data() {

@@ -64,7 +64,9 @@ private Q_SLOTS:
         QVERIFY(main->previewMoviePath().isEmpty());
         const AppFolders& folders = main->folders();
         QCOMPARE(folders.WorkDir, rig.workDir());
-        QCOMPARE(folders.ScratchDir, rig.tempBase + QStringLiteral("/Mp3PlayerProjectTest/"));
+        QVERIFY2(
+            folders.ScratchDir.startsWith(rig.tempBase + QStringLiteral("/Mp3PlayerProjectTest-")),
+            qPrintable(folders.ScratchDir));
         QCOMPARE(main->projectDialogFolder(), exe + QStringLiteral("Project/"));
         for (const QString& folder :
              {folders.WorkDir, folders.ScratchDir, folders.ProjectDir, folders.PublishDir}) {
@@ -204,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(windows.frmMain->objectName(), QStringLiteral("frmMain"));
     }
 
-    void closingSavesDefaultsAndEmptiesWork() {
+    void closingSavesDefaultsEmptiesWorkAndRemovesScratch() {
         Rig rig;
         const AppWindows windows = rig.start();
         TfrmMain* main = windows.frmMain.get();
@@ -212,7 +214,11 @@ private Q_SLOTS:
         const QString song = rig.root.write(QStringLiteral("song.mp3"), "ID3");
         main->settings().cbdefs = 0;
         main->settings().defs2 = song;
+        const QString scratch = main->folders().ScratchDir;
+        QVERIFY(QFileInfo(scratch).isDir());
         QVERIFY(main->close());
+        // The scratch folder belongs to this run alone.
+        QVERIFY(!QFileInfo::exists(scratch));
         const QByteArray ini = readAll(rig.iniPath());
         QVERIFY(ini.contains("\ncbdefs=0\n"));
         const QByteArray songLine = "\ndefs2=" + song.toUtf8() + "\n";

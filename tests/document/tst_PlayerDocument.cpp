@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include "DocumentTestSupport.h"
 #include "RecordingView.h"
 #include "TestMain.h"
@@ -125,6 +127,32 @@ private Q_SLOTS:
         }
         QCOMPARE(view.calls.contains(s("refresh")), false);
         QCOMPARE(view.calls.isEmpty(), calls.isEmpty());
+    }
+
+    void deeplyNestedProjectIsRefusedUnsaved() {
+        // 60,000 nested elements inside a station: saved with indentation, such a document
+        // would have grown to gigabytes of tabs.
+        ScratchFolder dir;
+        const QByteArray deep =
+            QByteArray("<song>").repeated(60000) + QByteArray("</song>").repeated(60000);
+        const QString path =
+            dir.write(s("mp3player.xml"),
+                      "<?xml version=\"1.0\"?>\n<musicplayer type=\"pod\" id=\"a\">"
+                      "<station name=\"A\">" +
+                          deep + "</station></musicplayer>\n");
+        const QByteArray before = readAll(path);
+        RecordingView view;
+        PlayerDocument document(view);
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const long peakBefore = usage.ru_maxrss;
+        const Result result = document.LoadPlayerDocument(path);
+        QCOMPARE(result.message(), s("Unable to open XML file"));
+        QCOMPARE(readAll(path), before);
+        ::getrusage(RUSAGE_SELF, &usage);
+        QVERIFY2(usage.ru_maxrss - peakBefore < 64 * 1024,
+                 qPrintable(QString::number(usage.ru_maxrss - peakBefore) + s(" KiB more")));
+        QVERIFY(view.calls.isEmpty());
     }
 
     void otherXmlIsNotAPlayerDocument() {

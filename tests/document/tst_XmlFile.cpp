@@ -146,6 +146,33 @@ private Q_SLOTS:
         QVERIFY(!file.load(dir.path()));
     }
 
+    void costlyDocumentsAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loads");
+        const auto nested = [](int depth, const QByteArray& inner) -> QByteArray {
+            return QByteArray("<e>").repeated(depth) + inner + QByteArray("</e>").repeated(depth);
+        };
+        QTest::newRow("64 levels with text at the bottom") << nested(63, "x") << true;
+        QTest::newRow("65 levels") << nested(65, "") << false;
+        QTest::newRow("60,000 levels in 420 KB") << nested(60000, "") << false;
+        QTest::newRow("deep below a shallow start")
+            << QByteArray("<musicplayer><station name=\"A\">") + nested(100, "") +
+                   QByteArray("</station></musicplayer>")
+            << false;
+        QTest::newRow("two million empty elements")
+            << "<r>" + QByteArray("<a/>").repeated(2000000) + "</r>" << false;
+        QTest::newRow("wide and shallow is fine")
+            << "<r>" + QByteArray("<a>t</a>").repeated(100000) + "</r>" << true;
+    }
+    void costlyDocumentsAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loads);
+        XmlFile file;
+        const Result loaded = file.loadBytes(bytes);
+        QCOMPARE(loaded.ok(), loads);
+        QCOMPARE(bool(file.document().first_child()), loads);
+    }
+
     void deviceFailuresAreReported() {
         XmlFile file;
         FailingDevice reader(10);

@@ -224,6 +224,51 @@ private Q_SLOTS:
         QCOMPARE(treeOf(work).size(), 2);
     }
 
+    void zipBombsAreRefusedUnwritten_data() {
+        QTest::addColumn<QStringList>("makeArgs");  // arguments of make_zip_bomb.py
+        QTest::addColumn<qint64>("availableBytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("200 overlapping entries, 23 KB for 200 MB")
+            << QStringList{QStringLiteral("overlap"), QStringLiteral("200"),
+                           QStringLiteral("zeros")}
+            << qint64(-1) << QStringLiteral("Overlapping entry data");
+        QTest::newRow("50 overlapping entries of random data, a modest ratio")
+            << QStringList{QStringLiteral("overlap"), QStringLiteral("50"),
+                           QStringLiteral("random")}
+            << qint64(-1) << QStringLiteral("Overlapping entry data");
+        QTest::newRow("64 MB of zeros in 64 KB")
+            << QStringList{QStringLiteral("ratio"), QStringLiteral("64")} << qint64(-1)
+            << QStringLiteral("Compression ratio too high");
+        QTest::newRow("more than the free space")
+            << QStringList{QStringLiteral("overlap"), QStringLiteral("1"), QStringLiteral("random")}
+            << qint64(50000) << QStringLiteral("Not enough free space");
+    }
+    void zipBombsAreRefusedUnwritten() {
+        QFETCH(QStringList, makeArgs);
+        QFETCH(qint64, availableBytes);
+        QFETCH(QString, reason);
+        ScratchFolder dir;
+        const QString archive = dir.path() + QStringLiteral("bomb.zip");
+        QProcess maker;
+        maker.start(QStringLiteral(BREL_PYTHON3),
+                    QStringList{QStringLiteral(BREL_ZIP_BOMB_SCRIPT), makeArgs.first(), archive} +
+                        makeArgs.mid(1));
+        QVERIFY2(maker.waitForFinished(60000) && maker.exitCode() == 0,
+                 maker.readAllStandardError().constData());
+        // Info-ZIP agrees that the archive is what the row says (or that it is sound).
+        const ToolRun check = runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive});
+        QCOMPARE(check.output.contains(QStringLiteral("overlapped")),
+                 reason == QStringLiteral("Overlapping entry data"));
+
+        ZipEngine::UnpackLimits limits;
+        limits.availableBytes = availableBytes;
+        const QString work = dir.path() + QStringLiteral("work");
+        const Result unpacked = ZipEngine::unpack(archive, work, limits);
+        QVERIFY(!unpacked.ok());
+        QVERIFY2(unpacked.message().startsWith(reason), qPrintable(unpacked.message()));
+        QVERIFY(isEmptyFolder(work));
+    }
+
     void linksInsideTargetAreNotFollowed() {
         ScratchFolder dir;
         const QString keep = dir.write(QStringLiteral("outside/keep.txt"), "keep");

@@ -223,6 +223,32 @@ private Q_SLOTS:
         QVERIFY(view.calls.isEmpty());
     }
 
+    void linksAreNeverCleanedThrough_data() {
+        QTest::addColumn<QString>("link");    // made in the working folder
+        QTest::addColumn<QString>("target");  // below the scratch folder, outside the project
+        QTest::newRow("linked images folder") << s("images") << s("outside/pics");
+        QTest::newRow("linked song file") << s("radio/b.mp3") << s("outside/song.mp3");
+    }
+    void linksAreNeverCleanedThrough() {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        ScratchFolder dir;
+        const QString outsideFile = dir.write(s("outside/pics/private.jpg"), "private");
+        const QString outsideSong = dir.write(s("outside/song.mp3"), "song");
+        const QString work = dir.path() + s("Work/");
+        const QString path = dir.write(s("Work/mp3player.xml"), documentWithSongs(s(kSong)));
+        dir.write(s("Work/radio/a.mp3"), "a");
+        QVERIFY(QFile::link(dir.path() + target, work + link));
+        RecordingView view;
+        PlayerDocument document(view);
+        document.setDocumentPath(path);
+        QVERIFY(RemoveUnreferencedMedia(document, work).ok());
+        QCOMPARE(readAll(outsideFile), QByteArray("private"));
+        QCOMPARE(readAll(outsideSong), QByteArray("song"));
+        QVERIFY(QFileInfo(work + link).isSymLink());
+        QVERIFY(QFile::exists(work + s("radio/a.mp3")));
+    }
+
     void unloadableDocumentDeletesNothing_data() {
         QTest::addColumn<bool>("present");
         QTest::addColumn<QByteArray>("content");

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "FileSizeLimit.h"
 #include "TestMain.h"
 #include "publishing/PublishPipeline.h"
 
@@ -162,6 +163,63 @@ private Q_SLOTS:
         QCOMPARE(result.message(), kCannotModify);
         QVERIFY(!QFile::exists(rig.published("musicplayer.htm")));
         QVERIFY(QFile::exists(rig.published("brelmusic/mp3player.swf")));  // copied until then
+    }
+
+    void failedCopiesFailThePublishAndLoseNothing_data() {
+        QTest::addColumn<QString>("bigFile");  // more than the disk can take, below the root
+        QTest::addColumn<QString>("lost");     // what a publish that ignored failures lost
+        // A song bigger than the space left: the earlier publish of it must survive.
+        QTest::newRow("song into brelmusic") << s("work/radio/a.mp3") << s("brelmusic/radio/a.mp3");
+        // The earlier publish's `Radio` is merged into `radio`; the merge fails.
+        QTest::newRow("merge of Radio into radio")
+            << s("pub/brelmusic/Radio/old.mp3") << s("brelmusic/Radio/old.mp3");
+    }
+    void failedCopiesFailThePublishAndLoseNothing() {
+        QFETCH(QString, bigFile);
+        QFETCH(QString, lost);
+        Rig rig;
+        rig.root.write(s("pub/brelmusic/radio/a.mp3"), "published before");
+        const QByteArray big(64 * 1024, 'm');
+        rig.root.write(bigFile, big);
+        const QByteArray before = readAll(rig.published(qPrintable(lost)));
+        Result result = Result::success();
+        {
+            const FileSizeLimit diskFull(16 * 1024);
+            QVERIFY(diskFull.active());
+            result = PublishFiles(rig.work(), rig.exeDir, rig.publish, kSkinSize);
+        }
+        QVERIFY(!result.ok());
+        QVERIFY2(result.message().startsWith(s("The player was not published")),
+                 qPrintable(result.message()));
+        QVERIFY(!QFile::exists(rig.published("musicplayer.htm")));
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(readAll(rig.published(qPrintable(lost))), before);
+        // No half-written copies are left behind: every file has a name of the project's.
+        const QStringList known{s("a.mp3"),           s("old.mp3"),    s("mp3player.swf"),
+                                s("mp3player.xml"),   s("player.htm"), s("mp3player.jpg"),
+                                s("mp3player_s.jpg"), s(".hidden"),    s("cover.jpg")};
+        for (const QString& file : filesBelow(rig.publish)) {
+            QVERIFY2(known.contains(QFileInfo(file).fileName()), qPrintable(file));
+        }
+    }
+
+    void linksInTheWorkingFolderAreNotPublished() {
+        Rig rig;
+        const QString secret = rig.root.write(s("outside/passwd"), "root:x:0:0");
+        rig.root.write(s("outside/pics/private.jpg"), "private");
+        const QString elsewhere = rig.root.path() + s("elsewhere/");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(secret, rig.work("radio/song.mp3")));
+        QVERIFY(QFile::link(rig.root.path() + s("outside/pics"), rig.work("pics")));
+        QVERIFY(QFile::link(elsewhere, rig.published("brelmusic")));
+        const Result result = PublishFiles(rig.work(), rig.exeDir, rig.publish, kSkinSize);
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QVERIFY(!QFile::exists(rig.published("brelmusic/radio/song.mp3")));
+        QVERIFY(!QFile::exists(rig.published("brelmusic/pics")));
+        QVERIFY(!QFileInfo(rig.published("brelmusic")).isSymLink());
+        QVERIFY(QFile::exists(rig.published("brelmusic/radio/a.mp3")));
+        QCOMPARE(filesBelow(elsewhere), QStringList());
+        QCOMPARE(readAll(secret), QByteArray("root:x:0:0"));
     }
 
     void refusesPublishFolderInWorkingFolder_data() {

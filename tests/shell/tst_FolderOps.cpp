@@ -31,6 +31,24 @@ private Q_SLOTS:
                                    QDir::NoDotAndDotDot));
     }
 
+    void clearFolderNeverEntersALinkedFolder_data() {
+        QTest::addColumn<QString>("given");  // how the caller names the linked folder
+        QTest::newRow("plain path") << QStringLiteral("Scratch");
+        QTest::newRow("with trailing separator") << QStringLiteral("Scratch/");
+    }
+    void clearFolderNeverEntersALinkedFolder() {
+        // Another user made the folder a link to the victim's documents before we cleared it.
+        QFETCH(QString, given);
+        ScratchFolder dir;
+        const QString thesis = dir.write(QStringLiteral("docs/thesis/chapter1.txt"), "ch1");
+        const QString taxes = dir.write(QStringLiteral("docs/taxes.pdf"), "pdf");
+        QVERIFY(QFile::link(dir.path() + QStringLiteral("docs"),
+                            dir.path() + QStringLiteral("Scratch")));
+        ClearFolder(dir.path() + given);
+        QCOMPARE(readAll(thesis), QByteArray("ch1"));
+        QCOMPARE(readAll(taxes), QByteArray("pdf"));
+    }
+
     void firstMatch_data() {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("mask");

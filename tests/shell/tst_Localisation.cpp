@@ -165,6 +165,10 @@ private Q_SLOTS:
         QTest::newRow("missing file") << QByteArray();
         QTest::newRow("not XML") << QByteArray("<languages><lang code=\"en\">English</languages>");
         QTest::newRow("empty file") << QByteArray("");
+        // Read by recursion, this list used to crash every start.
+        QTest::newRow("300,000 nested lang elements")
+            << QByteArray("<lang a=\"en\" b=\"0\">").repeated(300000) +
+                   QByteArray("</lang>").repeated(300000);
     }
     void unreadableLanguageListFails() {
         QFETCH(QByteArray, content);

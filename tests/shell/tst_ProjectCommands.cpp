@@ -9,11 +9,9 @@
 #include <QSettings>
 #include <QToolButton>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <memory>
 
+#include "FileSizeLimit.h"
 #include "ProjectRig.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
@@ -77,29 +75,6 @@ protected:
 private:
     QWidget* m_window;
     QWidget* m_waitPanel;
-};
-
-// Lowers the largest file this process may write, so an archive bigger than that cannot be
-// written: a full disk, as far as the program can tell, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
 };
 
 }  // namespace

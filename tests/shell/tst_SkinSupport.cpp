@@ -267,7 +267,8 @@ void TestSkinSupport::updatePlayerInProject() {
 void TestSkinSupport::installPlayerDesign() {
     ProjectRig rig;
     const QString package = rig.root.path() + QStringLiteral("skins.zip");
-    QVERIFY(ZipTestSupport::writeArchive(package, {{"fresh/mp3player.xml", "<musicplayer/>"}}));
+    QVERIFY(ZipTestSupport::writeArchive(
+        package, {{"fresh/mp3player.xml", "<musicplayer/>"}, {"fresh/mp3player.swf", "movie"}}));
     rig.dialogs.expectFile(package);
     rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
     rig.action("miIPD")->trigger();
@@ -275,6 +276,19 @@ void TestSkinSupport::installPlayerDesign() {
     QCOMPARE(rig.dialogs.fileDialogFolders().last(), rig.exeDir);
     QCOMPARE(rig.dialogs.shownTexts(), QStringList{QStringLiteral("Installation complete")});
     QVERIFY(QFileInfo::exists(rig.exeDir + QStringLiteral("Skins/fresh/mp3player.xml")));
+
+    // A skin without its movie is not installed, and neither is the good one beside it.
+    rig.dialogs.clearShown();
+    const QString halfBroken = rig.root.path() + QStringLiteral("half.zip");
+    QVERIFY(ZipTestSupport::writeArchive(halfBroken, {{"good/mp3player.xml", "<musicplayer/>"},
+                                                      {"good/mp3player.swf", "movie"},
+                                                      {"bad/mp3player.xml", "<musicplayer/>"}}));
+    rig.dialogs.expectFile(halfBroken);
+    rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+    rig.action("miIPD")->trigger();
+    QCOMPARE(rig.dialogs.shownTexts(), QStringList{QStringLiteral("Incorrect package file")});
+    QVERIFY(!QFileInfo::exists(rig.exeDir + QStringLiteral("Skins/good")));
+    QVERIFY(!QFileInfo::exists(rig.exeDir + QStringLiteral("Skins/bad")));
 
     rig.dialogs.clearShown();
     rig.root.write(QStringLiteral("broken.zip"), "no archive");

@@ -1,0 +1,98 @@
+#include <QtTest>
+
+#include "ProjectRig.h"
+#include "TestMain.h"
+#include "shell/ProjectContainer.h"
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString kRefused =
+    s("A project cannot be saved in the program's working folder, which is emptied when the "
+      "program ends.\nPlease choose another folder.");
+
+QStringList hiddenFilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+class TestProjectFileSafety : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void projectFileInAProgramFolderIsRefused_data() {
+        QTest::addColumn<QString>("folder");  // "work" or "scratch", then a subfolder
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("Save As into the working folder") << s("work") << true;
+        QTest::newRow("Save As into the working folder's radio") << s("work/radio") << true;
+        QTest::newRow("first Save into the working folder") << s("work") << false;
+        QTest::newRow("Save As into the scratch folder") << s("scratch") << true;
+    }
+    void projectFileInAProgramFolderIsRefused() {
+        QFETCH(QString, folder);
+        QFETCH(bool, saveAs);
+        ProjectRig rig;
+        rig.newProject();
+        rig.makeModified();
+        const QString base =
+            folder.startsWith(s("work")) ? rig.folders().WorkDir : rig.folders().ScratchDir;
+        const QString file = base + folder.section(QLatin1Char('/'), 1) + s("/mine.ppl");
+        rig.dialogs.expectFile(file);
+        rig.dialogs.expectMessage(Answer::Ok);
+        if (saveAs) {
+            rig.window->SaveProjectAs();
+        } else {
+            rig.window->SaveProject();
+        }
+        QCOMPARE(rig.dialogs.shownTexts(), QStringList{kRefused});
+        QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Error);
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(rig.window->isModified());
+        QVERIFY(rig.window->projectFilePath().isEmpty());
+        QVERIFY(rig.recent().isEmpty());
+        QVERIFY(rig.window->isEnabled());
+        QVERIFY(!rig.waitPanelShown());
+    }
+
+    void leftoversOfAKilledSaveGoAtTheNextSaveOrOpen_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("next save") << false;
+        QTest::newRow("next open") << true;
+    }
+    void leftoversOfAKilledSaveGoAtTheNextSaveOrOpen() {
+        QFETCH(bool, open);
+        ProjectRig rig;
+        const QString file = rig.savedProject(s("song [book].ppl"));
+        QCOMPARE(hiddenFilesIn(rig.root.path()), QStringList{s("song [book].ppl")});
+        // What a save killed before its rename leaves: its own temporary file and libzip's.
+        const QString prefix = rig.root.path() + SaveLeftoverPrefix(file);
+        QCOMPARE(prefix, rig.root.path() + s(".song [book].ppl.saving"));
+        rig.root.write(SaveLeftoverPrefix(file), "half an archive");
+        rig.root.write(SaveLeftoverPrefix(file) + s(".Xy12Ab"), "half an archive");
+        // Another project's leftovers and the user's own files stay.
+        rig.root.write(s(".other.ppl.saving.Xy12Ab"), "not ours");
+        rig.root.write(s("song [book].ppl.saving"), "the user's");
+        if (open) {
+            rig.window->CloseProject();
+            rig.dialogs.expectFile(file);
+            rig.window->OpenProject();
+            QCOMPARE(rig.window->projectFilePath(), file);
+        } else {
+            rig.makeModified();
+            rig.window->SaveProject();
+            QVERIFY(!rig.window->isModified());
+        }
+        QVERIFY(rig.dialogs.shown().isEmpty());
+        QCOMPARE(hiddenFilesIn(rig.root.path()),
+                 (QStringList{s(".other.ppl.saving.Xy12Ab"), s("song [book].ppl"),
+                              s("song [book].ppl.saving")}));
+    }
+};
+
+BREL_TEST_MAIN(TestProjectFileSafety)
+#include "tst_ProjectFileSafety.moc"
