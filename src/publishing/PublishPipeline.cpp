@@ -114,7 +114,11 @@ Result PublishFiles(const QString& workDir, const QString& exeDir, const QString
         QFile::remove(target + PublishNames::kMusicFolder);
     }
     QDir(target).mkdir(PublishNames::kMusicFolder);
-    if (const Result copied = CopyFolderTree(work, music); !copied) {
+    const Result copied = CopyFolderTree(work, music);
+    // The page an opened project file brings along shows the player from the project, not from
+    // the site: it never stays in brelmusic, even when the copy stopped.
+    removeFilesNamed(music, PublishNames::kPage);
+    if (!copied) {
         return Result::failure(kCopyFailed + copied.message());
     }
     // The skin's preview pictures only serve the skin gallery.

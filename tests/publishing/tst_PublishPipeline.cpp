@@ -22,7 +22,9 @@ public:
                    "w=%_SWF_WIDTH_% h=%_SWF_HEIGHT_% b=%_SWF_BASE_FOLDER_%player.htm");
         for (const char* file : {"mp3player.swf", "mp3player.xml", "player.htm", "mp3player.jpg",
                                  "mp3player_s.jpg", "AC_RunActiveContent.js", "publish_page.htm",
-                                 ".hidden", "Images/cover.jpg", "radio/a.mp3"}) {
+                                 ".hidden", "Images/cover.jpg", "radio/a.mp3",
+                                 // the page an opened project file brings along
+                                 "musicplayer.htm"}) {
             root.write(s("work/") + s(file), QByteArray("1:") + file);
         }
         QDir().mkpath(publish);
@@ -88,7 +90,8 @@ private Q_SLOTS:
         const Result result = PublishFiles(rig.work(), rig.exeDir, rig.publish, kSkinSize);
         QVERIFY2(result.ok(), qPrintable(result.message()));
 
-        // No skin preview pictures, no page or script left from before, lower-case folders.
+        // No skin preview pictures, no page or script left from before, not the project's own
+        // page, lower-case folders.
         QCOMPARE(filesBelow(rig.publish),
                  (QStringList{s("brelmusic/.hidden"), s("brelmusic/images/cover.jpg"),
                               s("brelmusic/mp3player.swf"), s("brelmusic/mp3player.xml"),
