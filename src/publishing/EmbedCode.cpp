@@ -25,7 +25,10 @@ QString decodedText(const QByteArray& bytes) {
 }  // namespace
 
 QStringList TemplateLines(const QByteArray& bytes) {
-    const QString text = decodedText(bytes);
+    return SplitLines(decodedText(bytes));
+}
+
+QStringList SplitLines(const QString& text) {
     if (text.isEmpty()) {
         return {};
     }

@@ -17,6 +17,9 @@ namespace EmbedCode {
 // Lines end at CR LF, LF or CR; a line break at the very end does not start another line.
 QStringList TemplateLines(const QByteArray& bytes);
 
+// Text cut into lines at CR LF, LF or CR; a line break at the very end starts no other line.
+QStringList SplitLines(const QString& text);
+
 // The template file's lines; nothing when the file cannot be read.
 std::optional<QStringList> ReadTemplate(const QString& path);
 

@@ -1,18 +1,75 @@
 #include "publishing/EmbedInsertion.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "platform/XmlFile.h"
 #include "publishing/EmbedCode.h"
 
 namespace EmbedInsertion {
 
+namespace {
+
+// The HTML standard looks for the character set in the first 1024 bytes.
+constexpr qsizetype kDeclarationWindow = 1024;
+
+bool declaresLatin1(const QByteArray& bytes) {
+    static const QRegularExpression kCharset(
+        QStringLiteral("charset\\s*=\\s*[\"']?\\s*(iso-?8859-1|latin-?1|l1|windows-1252|cp1252|"
+                       "iso_8859-1|us-ascii|ascii)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kCharset.match(QString::fromLatin1(bytes.left(kDeclarationWindow))).hasMatch();
+}
+
+bool validUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+
+}  // namespace
+
+PageEncoding DetectPageEncoding(const QByteArray& bytes) {
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        return {*marked, true};
+    }
+    if (declaresLatin1(bytes) || !validUtf8(bytes)) {
+        return {QStringConverter::Latin1, false};
+    }
+    return {QStringConverter::Utf8, false};
+}
+
+PageText DecodePage(const QByteArray& bytes) {
+    const PageEncoding encoding = DetectPageEncoding(bytes);
+    QStringDecoder decoder(encoding.encoding, encoding.byteOrderMark
+                                                  ? QStringConverter::Flag::Default
+                                                  : QStringConverter::Flag::Stateless);
+    return {EmbedCode::SplitLines(decoder(bytes)), encoding};
+}
+
 QStringList PageLines(const QByteArray& bytes) {
-    return EmbedCode::TemplateLines(bytes);
+    return DecodePage(bytes).lines;
+}
+
+std::optional<PageText> ReadPageText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError) {
+        return std::nullopt;
+    }
+    return DecodePage(bytes);
 }
 
 std::optional<QStringList> ReadPage(const QString& path) {
-    return EmbedCode::ReadTemplate(path);
+    if (std::optional<PageText> page = ReadPageText(path)) {
+        return page->lines;
+    }
+    return std::nullopt;
 }
 
 bool ContainsSymbol(const QStringList& lines, const QString& symbol) {
@@ -46,6 +103,12 @@ SplitPage Split(const QStringList& lines, const QString& symbol) {
     return page;
 }
 
+SplitPage Split(const PageText& page, const QString& symbol) {
+    SplitPage split = Split(page.lines, symbol);
+    split.encoding = page.encoding;
+    return split;
+}
+
 std::optional<QStringList> EmbedLines(const PublishResult& result) {
     std::optional<QStringList> lines = EmbedCode::ReadTemplate(result.embedTemplatePath);
     if (lines) {
@@ -63,7 +126,10 @@ QByteArray PageBytes(const SplitPage& page, const QStringList& embed) {
             text += line + QStringLiteral("\r\n");
         }
     }
-    return text.toUtf8();
+    QStringEncoder encoder(page.encoding.encoding, page.encoding.byteOrderMark
+                                                       ? QStringConverter::Flag::WriteBom
+                                                       : QStringConverter::Flag::Default);
+    return encoder(text);
 }
 
 QString PageName(const QString& path) {

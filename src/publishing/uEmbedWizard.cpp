@@ -144,12 +144,12 @@ void TfrmEmbedWizard::rejectPage(UserDialogs::Kind kind, const QString& text) {
 void TfrmEmbedWizard::previewCoding() {
     // The page is read again: the user may have changed it since choosing it.
     const QString path = ui->edTargetPage->text();
-    const std::optional<QStringList> lines = EmbedInsertion::ReadPage(path);
-    if (!lines) {
+    const std::optional<EmbedInsertion::PageText> text = EmbedInsertion::ReadPageText(path);
+    if (!text) {
         rejectPage(UserDialogs::Kind::Error, cannotRead(path));
         return;
     }
-    m_page = EmbedInsertion::Split(*lines, m_result.embedSymbol);
+    m_page = EmbedInsertion::Split(*text, m_result.embedSymbol);
     if (!m_page.found) {
         rejectPage(UserDialogs::Kind::Warning, kNoSymbol);
         return;

@@ -1,3 +1,4 @@
+#include <QStringEncoder>
 #include <QtTest>
 
 #include "TestEnvironment.h"
@@ -87,11 +88,50 @@ private Q_SLOTS:
         QCOMPARE(page.lower, lower);
     }
 
-    void pageBytesEndEveryLineWithCrLfInUtf8WithoutMark() {
-        const QByteArray page = "<p>caf\xE9</p>\n<div>" + kSymbol.toUtf8() + "</div>";
-        const QByteArray bytes = PageBytes(Split(PageLines(page), kSymbol), {s("<embed ♪>")});
-        QCOMPARE(bytes, QByteArray("<p>caf\xC3\xA9</p>\r\n<div>\r\n<embed \xE2\x99\xAA>\r\n"
-                                   "</div>\r\n"));
+    // The page is written back in the encoding it was read in: outside the inserted code every
+    // byte stays as it was (the page's lines end in CR LF, as the finished page's do).
+    void pageIsWrittenBackAsItWasRead_data() {
+        QTest::addColumn<QByteArray>("before");  // the page's bytes up to the symbol
+        QTest::addColumn<QByteArray>("after");   // and after it
+        QTest::addColumn<QByteArray>("mark");    // byte-order mark of the page
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("Latin-1 declared")
+            << QByteArray("<meta charset=\"ISO-8859-1\">\r\n<p>caf\xE9 ")
+            << QByteArray(" d\xE9j\xE0</p>\r\n") << QByteArray() << s("latin1");
+        QTest::newRow("Windows-1252 declared, quotes")
+            << QByteArray(
+                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                   "\r\n<p>\x93hi\x94 ")
+            << QByteArray("</p>\r\n") << QByteArray() << s("latin1");
+        QTest::newRow("8-bit without declaration")
+            << QByteArray("<p>na\xEFve ") << QByteArray(" \xFC</p>\r\n") << QByteArray()
+            << s("latin1");
+        QTest::newRow("UTF-8 without mark")
+            << QByteArray("<p>caf\xC3\xA9 ") << QByteArray(" \xE2\x99\xAA</p>\r\n") << QByteArray()
+            << s("utf8");
+        QTest::newRow("UTF-8 with mark") << QByteArray("<p>caf\xC3\xA9 ") << QByteArray("</p>\r\n")
+                                         << QByteArray("\xEF\xBB\xBF") << s("utf8");
+    }
+    void pageIsWrittenBackAsItWasRead() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QByteArray, mark);
+        const QByteArray page = mark + before + kSymbol.toUtf8() + after;
+        const PageText text = DecodePage(page);
+        QCOMPARE(text.encoding.byteOrderMark, !mark.isEmpty());
+        const QByteArray bytes =
+            PageBytes(Split(text, kSymbol), {s("<iframe src=\"x\"></iframe>")});
+        QCOMPARE(bytes, mark + before + "\r\n<iframe src=\"x\"></iframe>\r\n" + after);
+    }
+
+    void utf16PageStaysUtf16() {
+        const QString page = s("<p>\u00e9\u266a ") + kSymbol + s(" \u00fc</p>\r\n");
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const PageText text = DecodePage(utf16(page));
+        QCOMPARE(text.encoding, (PageEncoding{QStringConverter::Utf16LE, true}));
+        QStringEncoder expected(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QCOMPARE(PageBytes(Split(text, kSymbol), {s("<embed>")}),
+                 QByteArray(expected(s("<p>\u00e9\u266a \r\n<embed>\r\n \u00fc</p>\r\n"))));
     }
 
     void embedLinesFillTheTemplateWithTheBaseFolder() {
