@@ -32,14 +32,32 @@ bool sameFile(const QString& a, const QString& b) {
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-void replaceFile(const QString& source, const QString& target) {
-    // A file chosen from the project's own folder is already in place; removing the "old copy"
-    // first would delete the only one.
-    if (sameFile(source, target)) {
-        return;
+bool sameBytes(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly)) {
+        return false;
     }
-    QFile::remove(target);
-    QFile::copy(source, target);
+    constexpr qint64 kChunk = 1 << 16;
+    while (!first.atEnd()) {
+        if (first.read(kChunk) != second.read(kChunk)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// `name`, or "base (2).ext", "base (3).ext" ... whichever no entry of `folder` has in any case.
+QString freeName(const QString& folder, const QString& name) {
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString candidate = name;
+    for (int n = 2; !FileNames::findEntry(folder, candidate).isEmpty(); ++n) {
+        candidate = base + QStringLiteral(" (%1)").arg(n) + suffix;
+    }
+    return candidate;
 }
 
 void appendField(pugi::xml_node song, const char* name, const QString& value) {
@@ -53,12 +71,22 @@ void appendField(pugi::xml_node song, const char* name, const QString& value) {
 }  // namespace
 
 QString CopyIntoProject(const QString& workDir, const QString& source, MediaFolder folder) {
-    const QString name = QFileInfo(source).fileName();
     const QString base = FileNames::withSeparator(workDir);
     // The stored value names the folder as it is spelled, so a case-sensitive web server finds it.
-    const QString stored = projectFolder(base, folderName(folder)) + QLatin1Char('/') + name;
-    replaceFile(source, base + stored);
-    return stored;
+    const QString mediaFolder = projectFolder(base, folderName(folder)) + QLatin1Char('/');
+    QString name = QFileInfo(source).fileName();
+    if (const QString existing = FileNames::findEntry(base + mediaFolder, name);
+        !existing.isEmpty()) {
+        // The project's own file, or the same music again: the copy there serves.
+        if (sameFile(source, base + mediaFolder + existing) ||
+            sameBytes(source, base + mediaFolder + existing)) {
+            return mediaFolder + existing;
+        }
+        // Another file of that name belongs to another song: it must not be replaced.
+        name = freeName(base + mediaFolder, name);
+    }
+    QFile::copy(source, base + mediaFolder + name);
+    return mediaFolder + name;
 }
 
 DocumentResult<bool> AppendSong(PlayerDocument& document, int album, const SongFields& song) {

@@ -15,11 +15,12 @@ QString NextNewSongTitle(const QStringList& titles);
 // Which project folder a chosen file goes to, and so the prefix of its stored value.
 enum class MediaFolder { Music, Pictures };
 
-// Copies `source` into the working folder's `radio` (music) or `images` (pictures) folder under
-// its own name, replacing a file of that name, and returns the stored value "radio/<name>" or
-// "images/<name>". The folder is created when missing; an existing one spelled in another letter
-// case is used, and named, as it is spelled. A failed copy is not reported: the value names the
-// file all the same.
+// Copies `source` into the working folder's `radio` (music) or `images` (pictures) folder and
+// returns the stored value "radio/<name>" or "images/<name>". A file of that name (in any letter
+// case) that holds the same bytes, or is the source itself, is used as it is; one with other
+// bytes belongs to another song and stays: the copy gets a free name, "Intro (2).mp3". The
+// folder is created when missing; an existing one spelled in another letter case is used, and
+// named, as it is spelled. A failed copy is not reported: the value names the file all the same.
 QString CopyIntoProject(const QString& workDir, const QString& source, MediaFolder folder);
 
 // Appends a `song` with `title`, `composer`, `file`, `artistpic` and `song_url` (in that order)

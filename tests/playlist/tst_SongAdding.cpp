@@ -41,30 +41,70 @@ private Q_SLOTS:
     }
 
     void copyIntoProject_data() {
-        QTest::addColumn<QString>("existingFolder");
+        QTest::addColumn<QString>("existing");  // a file already in the project, "" for none
+        QTest::addColumn<QByteArray>("existingBytes");
         QTest::addColumn<int>("folder");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("music, folder made")
-            << QString() << int(MediaFolder::Music) << QStringLiteral("radio/Song One.MP3");
+        QTest::newRow("music, folder made") << QString() << QByteArray() << int(MediaFolder::Music)
+                                            << QStringLiteral("radio/Song One.MP3");
         QTest::newRow("picture, folder made")
-            << QString() << int(MediaFolder::Pictures) << QStringLiteral("images/Song One.MP3");
+            << QString() << QByteArray() << int(MediaFolder::Pictures)
+            << QStringLiteral("images/Song One.MP3");
         QTest::newRow("old folder spelled Radio")
-            << QStringLiteral("Radio") << int(MediaFolder::Music)
+            << QStringLiteral("Radio/Other.mp3") << QByteArray("x") << int(MediaFolder::Music)
             << QStringLiteral("Radio/Song One.MP3");
+        QTest::newRow("same name, other music: a free name")
+            << QStringLiteral("radio/Song One.MP3") << QByteArray("older song")
+            << int(MediaFolder::Music) << QStringLiteral("radio/Song One (2).MP3");
+        QTest::newRow("same name in other case, other music")
+            << QStringLiteral("radio/song one.mp3") << QByteArray("older song")
+            << int(MediaFolder::Music) << QStringLiteral("radio/Song One (2).MP3");
+        QTest::newRow("same music again: the copy there serves")
+            << QStringLiteral("radio/song one.mp3") << QByteArray("new bytes")
+            << int(MediaFolder::Music) << QStringLiteral("radio/song one.mp3");
     }
     void copyIntoProject() {
-        QFETCH(QString, existingFolder);
+        QFETCH(QString, existing);
+        QFETCH(QByteArray, existingBytes);
         QFETCH(int, folder);
         QFETCH(QString, stored);
         ScratchFolder work;
         ScratchFolder outside;
-        if (!existingFolder.isEmpty()) {
-            work.write(existingFolder + QStringLiteral("/Song One.MP3"), "older copy");
+        QStringList expectedFiles{stored};
+        if (!existing.isEmpty()) {
+            work.write(existing, existingBytes);
+            expectedFiles << existing;
         }
+        expectedFiles.removeDuplicates();
+        expectedFiles.sort();
         const QString source = outside.write(QStringLiteral("Song One.MP3"), "new bytes");
         QCOMPARE(CopyIntoProject(work.path(), source, MediaFolder(folder)), stored);
         QCOMPARE(readAll(work.path() + stored), QByteArray("new bytes"));
-        QCOMPARE(filesBelow(work.path()), QStringList{stored});
+        QCOMPARE(filesBelow(work.path()), expectedFiles);
+        if (!existing.isEmpty()) {
+            QCOMPARE(readAll(work.path() + existing), existingBytes);  // never replaced
+        }
+    }
+
+    // Two songs named alike from two folders each keep their own music.
+    void sameNamedFilesFromTwoFoldersStayApart() {
+        ScratchFolder work;
+        ScratchFolder outside;
+        const QString a = outside.write(QStringLiteral("a/Intro.mp3"), "first intro");
+        const QString b = outside.write(QStringLiteral("b/Intro.mp3"), "second intro");
+        const QString third = outside.write(QStringLiteral("c/Intro.mp3"), "third intro");
+        QCOMPARE(CopyIntoProject(work.path(), a, MediaFolder::Music),
+                 QStringLiteral("radio/Intro.mp3"));
+        QCOMPARE(CopyIntoProject(work.path(), b, MediaFolder::Music),
+                 QStringLiteral("radio/Intro (2).mp3"));
+        QCOMPARE(CopyIntoProject(work.path(), third, MediaFolder::Music),
+                 QStringLiteral("radio/Intro (3).mp3"));
+        QCOMPARE(CopyIntoProject(work.path(), a, MediaFolder::Music),
+                 QStringLiteral("radio/Intro.mp3"));
+        QCOMPARE(readAll(work.path() + QStringLiteral("radio/Intro.mp3")),
+                 QByteArray("first intro"));
+        QCOMPARE(readAll(work.path() + QStringLiteral("radio/Intro (2).mp3")),
+                 QByteArray("second intro"));
     }
 
     // Choosing the copy that is already in the project keeps it.
