@@ -8,11 +8,13 @@
 
 namespace MediaFiles {
 
-namespace {
-
 bool isRemote(const QString& value) {
-    return value.toLower().contains(QLatin1String("http://"));
+    const QString address = value.trimmed();
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
+
+namespace {
 
 bool isMediaFolder(const QString& name) {
     return FileNames::sameName(name, QStringLiteral("radio")) ||

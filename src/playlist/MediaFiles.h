@@ -10,11 +10,15 @@
 // delete commands.
 namespace MediaFiles {
 
+// A stored value that names a file on the web: it starts with "http://" or "https://" in any
+// letter case. Anything else (ftp:// included) names a file of the project.
+bool isRemote(const QString& value);
+
 // The form in which a stored value and a file on disk are compared: forward slashes (old
 // documents may hold backslashes) and no letter case.
 QString comparable(QString path);
 
-// Every local value (no "http://") of song field `field` ("file" or "artistpic") of every song
+// Every local value (not isRemote) of song field `field` ("file" or "artistpic") of every song
 // of the document, in comparable form.
 QSet<QString> referencedPaths(pugi::xml_node root, const char* field);
 

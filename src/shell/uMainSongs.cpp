@@ -14,6 +14,7 @@
 
 #include "document/PlayerDocument.h"
 #include "platform/UserDialogs.h"
+#include "playlist/MediaFiles.h"
 #include "playlist/SongAdding.h"
 #include "playlist/SongEditing.h"
 #include "shell/PlaylistBox.h"
@@ -87,7 +88,7 @@ void TfrmMain::ShowSong(int song) {
     ui->TntEdit4->setText(shown.artistpic);
     // Each value is remembered for its own mode, so switching back and forth loses nothing.
     const auto remember = [](const QString& value, SongMediaField& field) {
-        const bool remote = value.startsWith(kRemotePrefix);
+        const bool remote = MediaFiles::isRemote(value);
         field.remote = remote ? value : kRemotePrefix;
         field.local = remote ? QString() : value;
         return !remote;

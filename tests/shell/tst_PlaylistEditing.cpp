@@ -107,6 +107,8 @@ private Q_SLOTS:
     void deleteSongs();
     void songCommandsFollowTheList();
     void songEditorModesAndBrowse();
+    void remoteAddressesOpenInRemoteMode_data();
+    void remoteAddressesOpenInRemoteMode();
     void titleEditCommitsOnReturn();
 };
 
@@ -393,6 +395,38 @@ void TestPlaylistEditing::songEditorModesAndBrowse() {
     // Back to Remote: the address typed before is offered again.
     remote->click();
     QCOMPARE(file->text(), QStringLiteral("http://"));
+}
+
+// Web addresses open in Remote mode whatever their scheme's letter case, https included; any
+// other value is the project's own file.
+void TestPlaylistEditing::remoteAddressesOpenInRemoteMode_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("https") << QStringLiteral("https://cdn.example.com/a.mp3") << true;
+    QTest::newRow("HTTPS") << QStringLiteral("HTTPS://CDN.EXAMPLE.COM/A.MP3") << true;
+    QTest::newRow("HTTP") << QStringLiteral("HTTP://example.com/b.mp3") << true;
+    QTest::newRow("http") << QStringLiteral("http://example.com/c.mp3") << true;
+    QTest::newRow("ftp") << QStringLiteral("ftp://example.com/d.mp3") << false;
+    QTest::newRow("local") << QStringLiteral("radio/e.mp3") << false;
+}
+void TestPlaylistEditing::remoteAddressesOpenInRemoteMode() {
+    QFETCH(QString, value);
+    QFETCH(bool, remote);
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("first")}}});
+    rig.action("miSongAddRemote")->trigger();
+    auto* file = rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit3"));
+    file->setText(value);
+    rig.window->setEditPending(true);
+    QTest::keyClick(file, Qt::Key_Return);
+    QCOMPARE(rig.songFile(0, 1), value);
+    // Shown again as after opening the project.
+    rig.window->ShowAlbum(0);
+    rig.list("ListSg")->setCurrentRow(1);
+    QCOMPARE(rig.window->findChild<QRadioButton*>(QStringLiteral("rbMp3Remote"))->isChecked(),
+             remote);
+    QCOMPARE(file->text(), value);
+    QCOMPARE(file->isEnabled(), remote);
 }
 
 void TestPlaylistEditing::titleEditCommitsOnReturn() {
