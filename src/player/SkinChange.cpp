@@ -180,3 +180,25 @@ SkinInstallOutcome InstallSkinPackage(const QString& packagePath, const QString&
     ClearFolder(scratch);
     return outcome;
 }
+
+Result RefreshPlayerRuntime(const QString& exeDir, const QString& workDir) {
+    const QString common = FileNames::withSeparator(exeDir) + QStringLiteral("files/common/");
+    const QFileInfoList files = QDir(common).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    QStringList failed;
+    for (const QFileInfo& file : files) {
+        QFile source(file.filePath());
+        const bool read = source.open(QIODevice::ReadOnly);
+        const QByteArray bytes = read ? source.readAll() : QByteArray();
+        // Written whole or not at all: a project never keeps half a runtime.
+        if (!read || source.error() != QFile::NoError ||
+            !writeFileAtomically(FileNames::withSeparator(workDir) + file.fileName(), bytes)) {
+            failed << file.fileName();
+        }
+    }
+    if (!failed.isEmpty()) {
+        return Result::failure(
+            QStringLiteral("The player files %1 could not be brought up to date.")
+                .arg(failed.join(QStringLiteral(", "))));
+    }
+    return Result::success();
+}

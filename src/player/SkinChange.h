@@ -31,3 +31,8 @@ bool IsCompleteSkinFolder(const QString& folder);
 // `scratchDir` again. Without a usable scratch folder a private temporary folder is used.
 SkinInstallOutcome InstallSkinPackage(const QString& packagePath, const QString& scratchDir,
                                       const QString& skinsFolder);
+
+// Copies the installation's player runtime (the files of `exeDir` + "files/common/") over the
+// project's in `workDir`, so a skin's movie runs with the runtime it was made for. Each file is
+// replaced whole or not at all; fails naming the files that could not be copied.
+Result RefreshPlayerRuntime(const QString& exeDir, const QString& workDir);

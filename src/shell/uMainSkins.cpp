@@ -60,6 +60,11 @@ void TfrmMain::ChangeSkin() {
     m_skinId = merged.value;
     const QString movie = m_folders.WorkDir + kMovieName;
     replaceWithCopy(choice.moviePath, movie);
+    // The new skin's movie runs with the installation's runtime, not the one the project had.
+    if (const Result runtime = RefreshPlayerRuntime(m_folders.ExeDir, m_folders.WorkDir);
+        !runtime) {
+        m_dialogs.error(this, runtime.message());
+    }
     m_preview->setPreviewMoviePath(movie);
     ForcePreviewRefresh();
     setModified();
@@ -100,13 +105,19 @@ void TfrmMain::UpdatePlayerInProject() {
                                                        "Durud Ridad Player"));
         return;
     }
-    if (m_dialogs.message(this, UserDialogs::Kind::Confirmation,
-                          QStringLiteral("Player file in your project will be replaced with the "
-                                         "one come with software installation.\nAre you sure?"),
-                          UserDialogs::Buttons::OkCancel) != UserDialogs::Answer::Ok) {
+    if (m_dialogs.message(
+            this, UserDialogs::Kind::Confirmation,
+            QStringLiteral("Player file in your project will be replaced with the "
+                           "one that comes with the software installation.\nAre you sure?"),
+            UserDialogs::Buttons::OkCancel) != UserDialogs::Answer::Ok) {
         return;
     }
     replaceWithCopy(installed, m_folders.WorkDir + kMovieName);
+    if (const Result runtime = RefreshPlayerRuntime(m_folders.ExeDir, m_folders.WorkDir);
+        !runtime) {
+        m_dialogs.error(this, runtime.message());
+        return;
+    }
     m_dialogs.information(this, QStringLiteral("Update Complete!"));
     ForcePreviewRefresh();
     KeepPreviewInFront();

@@ -216,9 +216,16 @@ void TestSkinSupport::changeSkinKeepsTheProjectsValues() {
     QCOMPARE(readAll(rig.window->documentPath()), before);
     QVERIFY(child<QGroupBox>(rig, "gbButton1")->isEnabled());
 
+    // A project made with an older runtime gets the installation's with the new skin.
+    rig.root.write(QStringLiteral("old.js"), "older runtime");
+    QFile::remove(rig.work(QStringLiteral("brelplayer.js")));
+    QFile::copy(rig.root.path() + QStringLiteral("old.js"),
+                rig.work(QStringLiteral("brelplayer.js")));
     rig.skins.expectSkin(QStringLiteral("mini-pebble"));
     rig.window->ChangeSkin();
     QCOMPARE(rig.skins.askedWithSkinIds.last(), QStringLiteral("pod-aurora"));
+    QCOMPARE(readAll(rig.work(QStringLiteral("brelplayer.js"))),
+             readAll(rig.exeDir + QStringLiteral("files/common/brelplayer.js")));
     const QByteArray document = readAll(rig.window->documentPath());
     QVERIFY(document.contains("id=\"mini-pebble\" width=\"320\" height=\"132\""));
     QVERIFY(document.contains("<button id=\"1\" text=\"Shop\""));
@@ -240,13 +247,21 @@ void TestSkinSupport::updatePlayerInProject() {
     QFile::remove(movie);
     rig.root.write(QStringLiteral("old.swf"), "older movie");
     QFile::copy(rig.root.path() + QStringLiteral("old.swf"), movie);
+    rig.root.write(QStringLiteral("old.css"), "older style");
+    QFile::remove(rig.work(QStringLiteral("brelplayer.css")));
+    QFile::copy(rig.root.path() + QStringLiteral("old.css"),
+                rig.work(QStringLiteral("brelplayer.css")));
     rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
     rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
     rig.action("miUpdatePlayer")->trigger();
+    // The runtime comes with the movie.
+    QCOMPARE(readAll(rig.work(QStringLiteral("brelplayer.css"))),
+             readAll(rig.exeDir + QStringLiteral("files/common/brelplayer.css")));
     QCOMPARE(rig.dialogs.shownTexts(),
-             (QStringList{QStringLiteral("Player file in your project will be replaced with the "
-                                         "one come with software installation.\nAre you sure?"),
-                          QStringLiteral("Update Complete!")}));
+             (QStringList{
+                 QStringLiteral("Player file in your project will be replaced with the "
+                                "one that comes with the software installation.\nAre you sure?"),
+                 QStringLiteral("Update Complete!")}));
     QCOMPARE(readAll(movie),
              readAll(rig.exeDir + QStringLiteral("Skins/mini-pebble/mp3player.swf")));
     QVERIFY(!rig.window->isModified());
