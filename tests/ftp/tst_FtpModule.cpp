@@ -273,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(rig.text("lblRemoteFolder"), QStringLiteral("/"));
         QVERIFY(rig.emptyLabelShown());
         QCOMPARE(rig.control<QLabel>("lbEmptyDirectory")->text(),
-                 QStringLiteral("This is a empty directory"));
+                 QStringLiteral("This is an empty directory"));
 
         rig.createDirectory(QStringLiteral("  music  "));
         QTRY_COMPARE(rig.remoteEntries(), QStringList{QStringLiteral("music (directory)")});

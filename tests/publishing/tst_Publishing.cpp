@@ -101,7 +101,7 @@ private Q_SLOTS:
         row("lbAdvance", "Advanced User");
         row("lbAdvanceMessage", "1. Copy and paste the embed code to your html based webpage");
         row("cbFullPathEmbed",
-            "Use full path for the embed code (when embed to mySpace, Blog etc)");
+            "Use full path for the embed code (when embedding in MySpace, Blog etc)");
         row("lbAdvanceUpload",
             "2. After embed into your html based webpage, you need to upload your webpage "
             "together with the \"brelmusic\" folder manually.");
@@ -110,7 +110,7 @@ private Q_SLOTS:
         row("lbEmbedWizardGuide", "A step by step embed wizard adding embed code to webpage");
         row("btnEmbedWizard", "Embed Wizard >>");
         row("lbEmbedWizardUpload",
-            "After using the embed wizard, you can click \"Upload\" to upload the embeded "
+            "After using the embed wizard, you can click \"Upload\" to upload the embedded "
             "webpage together with the \"brelmusic\" folders.");
         row("btnClose", "Close");
     }
