@@ -169,6 +169,10 @@ private Q_SLOTS:
             << s("<song><title>t</title><file>HTTP://example.com/radio/a.mp3</file>"
                  "<artistpic>http://example.com/images/b.jpg</artistpic></song>")
             << names({"radio/a.mp3", "images/b.jpg"}) << QStringList();
+        QTest::newRow("https values protect nothing")
+            << s("<song><title>t</title><file>https://cdn.example.com/radio/a.mp3</file>"
+                 "<artistpic>HTTPS://example.com/images/b.jpg</artistpic></song>")
+            << names({"radio/a.mp3", "images/b.jpg"}) << QStringList();
         QTest::newRow("subfolders left alone")
             << s("<song><title>t</title><file>radio/a.mp3</file></song>")
             << names({"radio/a.mp3", "radio/old/b.mp3", "images/old/c.jpg"})
