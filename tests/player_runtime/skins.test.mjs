@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { dataDir, launchChromium, makeSite, makeTempRoot, openMovie, serveFolderWithRanges }
+import { dataDir, everythingOn, launchChromium, makeSite, makeTempRoot, openMovie, serveFolderWithRanges }
   from './harness.mjs';
 
 const CONFIGS = ['play_start', 'play_mode', 'volume', 'album_countsongs', 'album_sublist',
@@ -83,10 +83,7 @@ for (const id of skins) {
     assert.match(xml, /<config id="show_song_url" value="[a-z]+" enable=/);
     assert.match(xml, /<station name="[^"]+"/, 'a starter album');
     // Everything switched on, so the movie shows whatever it can.
-    const everything = xml.replace(/value="no"/g, 'value="yes"').replace(/display="no"/g, 'display="yes"')
-      .replace(/<station name="([^"]+)"\/>/, '<station name="$1"><song><title>T</title><composer>C</composer>' +
-        '<file>radio/tone.mp3</file><artistpic/><song_url>http://shop.example/</song_url></song></station>');
-    makeSite(root, 'truth-' + id, { skin: id, doc: everything });
+    makeSite(root, 'truth-' + id, { skin: id, doc: everythingOn(xml) });
     const { page } = await openMovie(browser, `${server.url}truth-${id}/`, { width: 1000, height: 700 });
     for (const [key, selector] of Object.entries(SHOWN_BY)) {
       const shown = await page.isVisible(selector);
