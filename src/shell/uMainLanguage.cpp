@@ -86,6 +86,9 @@ void TfrmMain::SelectLanguage(int position) {
     if (QFileInfo::exists(LanguageListPath(m_folders.ExeDir))) {
         LoadLanguages();
     }
+    if (documentPath().isEmpty()) {
+        m_preview->showPlaceholder();  // the placeholder movie in the new language
+    }
 }
 
 void TfrmMain::CopyContextCaptions() {

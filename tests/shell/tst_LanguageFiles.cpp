@@ -27,7 +27,9 @@ bool load(pugi::xml_document& doc, const QString& path) {
     return !bytes.isEmpty() && doc.load_buffer(bytes.constData(), size_t(bytes.size()));
 }
 
-QString textOf(pugi::xml_node node) { return QString::fromUtf8(node.text().get()); }
+QString textOf(pugi::xml_node node) {
+    return QString::fromUtf8(node.text().get());
+}
 
 // "caption:frmX" and "frmX/control" keys of a language file.
 QMap<QString, Entry> entriesOf(const QString& code) {
@@ -37,12 +39,13 @@ QMap<QString, Entry> entriesOf(const QString& code) {
         return entries;
     }
     const pugi::xml_node lang = doc.child("lang");
-    entries.insert(QStringLiteral("application"),
-                   {{}, QString::fromUtf8(lang.child("application").first_attribute().value()), {}});
+    entries.insert(
+        QStringLiteral("application"),
+        {{}, QString::fromUtf8(lang.child("application").first_attribute().value()), {}});
     for (pugi::xml_node caption : lang.child("formcaptions").children()) {
-        entries.insert(QStringLiteral("caption:") +
-                           QString::fromUtf8(caption.first_attribute().value()),
-                       {{}, textOf(caption), {}});
+        entries.insert(
+            QStringLiteral("caption:") + QString::fromUtf8(caption.first_attribute().value()),
+            {{}, textOf(caption), {}});
     }
     for (pugi::xml_node form : lang.children("form")) {
         const QString window = QString::fromUtf8(form.first_attribute().value());
@@ -53,21 +56,23 @@ QMap<QString, Entry> entriesOf(const QString& code) {
             }
             entry.text = textOf(control.child("text"));
             entry.hint = textOf(control.child("hint"));
-            entries.insert(window + QLatin1Char('/') +
-                               QString::fromUtf8(control.first_attribute().value()),
-                           entry);
+            entries.insert(
+                window + QLatin1Char('/') + QString::fromUtf8(control.first_attribute().value()),
+                entry);
         }
     }
     return entries;
 }
 
 // A single "&" marks the keyboard letter; "&&" is a plain ampersand.
-bool hasMnemonic(QString text) { return text.remove(QStringLiteral("&&")).contains(u'&'); }
+bool hasMnemonic(QString text) {
+    return text.remove(QStringLiteral("&&")).contains(u'&');
+}
 
 // The Designer form whose top widget is `T` + window name.
 QString formFile(const QString& window) {
-    QDirIterator it(QStringLiteral(BREL_DATA_DIR "/../src"), {QStringLiteral("*.ui")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(BREL_DATA_DIR "/../src"), {QStringLiteral("*.ui")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (readAll(path).contains("class=\"QDialog\" name=\"T" + window.toUtf8() + '"') ||
@@ -117,7 +122,8 @@ private Q_SLOTS:
             const QByteArray name = key.section(u'/', 1).toUtf8();
             const pugi::xml_node widget = form.find_node([&](pugi::xml_node n) {
                 return std::strcmp(n.attribute("name").value(), name.constData()) == 0 &&
-                       (std::strcmp(n.name(), "widget") == 0 || std::strcmp(n.name(), "action") == 0);
+                       (std::strcmp(n.name(), "widget") == 0 ||
+                        std::strcmp(n.name(), "action") == 0);
             });
             if (!widget) {
                 // The pop-up menus are built in code; their items are checked by the window test.
@@ -171,9 +177,11 @@ private Q_SLOTS:
     }
     void placeholderMoviesInEveryLanguage() {
         QFETCH(QString, code);
-        for (const QString movie : {QStringLiteral("no_project.swf"), QStringLiteral("no_swf.swf")}) {
+        for (const QString movie :
+             {QStringLiteral("no_project.swf"), QStringLiteral("no_swf.swf")}) {
             const QString text = QString::fromUtf8(readAll(kLangDir + code + u'/' + movie));
-            QVERIFY2(text.contains(QStringLiteral("<html lang=\"") + code + u'"'), qPrintable(movie));
+            QVERIFY2(text.contains(QStringLiteral("<html lang=\"") + code + u'"'),
+                     qPrintable(movie));
             if (code == QStringLiteral("en")) {
                 continue;
             }

@@ -109,7 +109,6 @@ Result readTexts(const QByteArray& content, LanguageTexts& texts) {
     return ReadLanguageTexts(dir.write(QStringLiteral("lang.xml"), content), texts);
 }
 
-
 }  // namespace
 
 class TestLocalisation : public QObject {
@@ -357,9 +356,10 @@ private Q_SLOTS:
             listed << language.code + QLatin1Char(' ') + QString::number(language.charset) +
                           QLatin1Char(' ') + language.displayName;
         }
-        QCOMPARE(listed, (QStringList{QStringLiteral("en 0 English"), QStringLiteral("de 0 Deutsch"),
-                                      QStringLiteral("fr 0 Fran\u00e7ais"),
-                                      QStringLiteral("es 0 Espa\u00f1ol")}));
+        QCOMPARE(listed,
+                 (QStringList{QStringLiteral("en 0 English"), QStringLiteral("de 0 Deutsch"),
+                              QStringLiteral("fr 0 Fran\u00e7ais"),
+                              QStringLiteral("es 0 Espa\u00f1ol")}));
 
         const LanguageChoice choice = ChooseLanguage(exeDir, languages, QStringLiteral("en"));
         QCOMPARE(choice.code, QStringLiteral("en"));

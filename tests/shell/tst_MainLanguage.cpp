@@ -9,6 +9,7 @@
 
 #include "ProjectRig.h"
 #include "TestMain.h"
+#include "platform/ShockwaveDurud.h"
 #include "shell/OwnedDialog.h"
 #include "shell/uDefSet.h"
 
@@ -139,11 +140,15 @@ private Q_SLOTS:
         QCOMPARE(rig.action("mnFile")->text(), QStringLiteral("&Datei"));
         QCOMPARE(rig.action("miNew")->text(), QStringLiteral("&Neu \u2026"));
         QCOMPARE(rig.action("miAlbumAdd")->text(), QStringLiteral("Hinzuf\u00fcgen"));
-        QCOMPARE(rig.window->findChild<QTabWidget*>()->tabText(0), QStringLiteral("Wiedergabeliste"));
+        QCOMPARE(rig.window->findChild<QTabWidget*>()->tabText(0),
+                 QStringLiteral("Wiedergabeliste"));
         QCOMPARE(defSet->windowTitle(), QStringLiteral("Grundeinstellungen"));
         QCOMPARE(defSet->findChild<QGroupBox*>(QStringLiteral("grpDefaultFolders"))->title(),
                  QStringLiteral("Standardordner"));
         QVERIFY(deutsch->isChecked());
+        // No project is open: the preview shows the German placeholder.
+        QCOMPARE(rig.window->findChild<TShockwaveDurudEx*>(QStringLiteral("SwfPlayer"))->Movie(),
+                 rig.exeDir + QStringLiteral("lang/de/no_project.swf"));
         QVERIFY(
             readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("Language=de"));
 
