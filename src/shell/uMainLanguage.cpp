@@ -53,7 +53,11 @@ void TfrmMain::LoadLanguages() {
 void TfrmMain::fillLanguageMenu(const QList<LanguageEntry>& languages) {
     ui->LangCombo->clear();
     ui->CharsetCombo->clear();
-    ui->miLang->clear();
+    // The item being clicked is among these: it goes once its click has been handled.
+    for (QAction* old : ui->miLang->actions()) {
+        ui->miLang->removeAction(old);
+        old->deleteLater();
+    }
     for (int i = 0; i < languages.size(); ++i) {
         const LanguageEntry& language = languages[i];
         ui->LangCombo->addItem(language.code);

@@ -75,8 +75,10 @@ QString formFile(const QString& window) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (readAll(path).contains("class=\"QDialog\" name=\"T" + window.toUtf8() + '"') ||
-            readAll(path).contains("class=\"QMainWindow\" name=\"T" + window.toUtf8() + '"')) {
+        const QByteArray top = QByteArray(QByteArray("\" name=\"T") + window.toUtf8() + "\">");
+        const QByteArray form = readAll(path);
+        if (form.contains(QByteArray(QByteArray("class=\"QDialog") + top)) ||
+            form.contains(QByteArray(QByteArray("class=\"QMainWindow") + top))) {
             return path;
         }
     }
@@ -177,7 +179,7 @@ private Q_SLOTS:
     }
     void placeholderMoviesInEveryLanguage() {
         QFETCH(QString, code);
-        for (const QString movie :
+        for (const QString& movie :
              {QStringLiteral("no_project.swf"), QStringLiteral("no_swf.swf")}) {
             const QString text = QString::fromUtf8(readAll(kLangDir + code + u'/' + movie));
             QVERIFY2(text.contains(QStringLiteral("<html lang=\"") + code + u'"'),
@@ -216,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-BREL_TEST_MAIN(TestLanguageFiles)
+BREL_TEST_GUILESS_MAIN(TestLanguageFiles)
 #include "tst_LanguageFiles.moc"

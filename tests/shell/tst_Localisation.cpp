@@ -351,12 +351,12 @@ private Q_SLOTS:
         QList<LanguageEntry> languages;
         const Result listed = ReadLanguageList(LanguageListPath(exeDir), languages);
         QVERIFY2(listed.ok(), qPrintable(listed.message()));
-        QStringList listed;
+        QStringList shipped;
         for (const LanguageEntry& language : languages) {
-            listed << language.code + QLatin1Char(' ') + QString::number(language.charset) +
-                          QLatin1Char(' ') + language.displayName;
+            shipped << language.code + QLatin1Char(' ') + QString::number(language.charset) +
+                           QLatin1Char(' ') + language.displayName;
         }
-        QCOMPARE(listed,
+        QCOMPARE(shipped,
                  (QStringList{QStringLiteral("en 0 English"), QStringLiteral("de 0 Deutsch"),
                               QStringLiteral("fr 0 Fran\u00e7ais"),
                               QStringLiteral("es 0 Espa\u00f1ol")}));

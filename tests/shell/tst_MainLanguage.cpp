@@ -145,7 +145,9 @@ private Q_SLOTS:
         QCOMPARE(defSet->windowTitle(), QStringLiteral("Grundeinstellungen"));
         QCOMPARE(defSet->findChild<QGroupBox*>(QStringLiteral("grpDefaultFolders"))->title(),
                  QStringLiteral("Standardordner"));
-        QVERIFY(deutsch->isChecked());
+        // The Language menu is rebuilt with the texts; its new Deutsch item is the checked one.
+        QVERIFY(languageItem(*rig.window, QStringLiteral("Deutsch"))->isChecked());
+        QVERIFY(!languageItem(*rig.window, QStringLiteral("English"))->isChecked());
         // No project is open: the preview shows the German placeholder.
         QCOMPARE(rig.window->findChild<TShockwaveDurudEx*>(QStringLiteral("SwfPlayer"))->Movie(),
                  rig.exeDir + QStringLiteral("lang/de/no_project.swf"));
@@ -165,6 +167,7 @@ private Q_SLOTS:
         QVERIFY(languageItem(*rig.window, QStringLiteral("Deutsch"))->isChecked());
 
         languageItem(*rig.window, QStringLiteral("English"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(visibleTexts(*rig.window), english);
     }
 };
