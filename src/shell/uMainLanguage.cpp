@@ -58,6 +58,8 @@ void TfrmMain::fillLanguageMenu(const QList<LanguageEntry>& languages) {
         ui->miLang->removeAction(old);
         old->deleteLater();
     }
+    // There is a choice to offer only when more than one language is installed.
+    ui->miLang->menuAction()->setVisible(languages.size() > 1);
     for (int i = 0; i < languages.size(); ++i) {
         const LanguageEntry& language = languages[i];
         ui->LangCombo->addItem(language.code);

@@ -130,6 +130,7 @@ private Q_SLOTS:
         auto* defSet = OwnedDialog<TfrmDefSet>(rig.window.get());
         rig.window->show();
         const QStringList english = visibleTexts(*rig.window);
+        QVERIFY(rig.window->findChild<QMenu*>(QStringLiteral("miLang"))->menuAction()->isVisible());
         defSet->show();
         QAction* deutsch = languageItem(*rig.window, QStringLiteral("Deutsch"));
         QVERIFY(deutsch);
