@@ -379,14 +379,17 @@
         if (src) queue.push({ key: a + ':' + s, src: src });
       });
     });
-    var probe = new Audio();
+    var probe = new Audio(), timer = null;
     probe.preload = 'metadata';
     var nextOne = function () {
+      clearTimeout(timer);
       var item = queue.shift();
       if (!item) { probe.removeAttribute('src'); return; }
       if (self.durations[item.key]) { nextOne(); return; }
       probe.onloadedmetadata = function () { self.showDuration(item.key, probe.duration); nextOne(); };
       probe.onerror = nextOne;
+      // A server that never answers holds up only its own song.
+      timer = setTimeout(nextOne, 10000);
       probe.src = item.src;
     };
     nextOne();
