@@ -27,7 +27,7 @@ function demoDocument(skin) {
   return descriptor
     .replace('"show_song_url" value="no"', '"show_song_url" value="yes"')
     .replace(/display="no"/g, 'display="yes"')
-    .replace('<station name="My Songs"/>',
+    .replace(/<station name="[^"]*"\/>/,
       `<station name="Morning Drive">${song('Blue Horizon', 'The Lanterns', 'images/cover.svg', 'http://shop.example/1')}` +
       `${song('Paper Boats', 'Mira Vale', '', '')}${song('Coastline', 'The Lanterns', '', '')}</station>` +
       `<station name="Late Night">${song('Neon Rain', 'Arlo Finch', '', '')}${song('Slow Train', 'Mira Vale', '', '')}</station>`);

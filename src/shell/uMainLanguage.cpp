@@ -53,7 +53,13 @@ void TfrmMain::LoadLanguages() {
 void TfrmMain::fillLanguageMenu(const QList<LanguageEntry>& languages) {
     ui->LangCombo->clear();
     ui->CharsetCombo->clear();
-    ui->miLang->clear();
+    // The item being clicked is among these: it goes once its click has been handled.
+    for (QAction* old : ui->miLang->actions()) {
+        ui->miLang->removeAction(old);
+        old->deleteLater();
+    }
+    // There is a choice to offer only when more than one language is installed.
+    ui->miLang->menuAction()->setVisible(languages.size() > 1);
     for (int i = 0; i < languages.size(); ++i) {
         const LanguageEntry& language = languages[i];
         ui->LangCombo->addItem(language.code);
@@ -85,6 +91,9 @@ void TfrmMain::SelectLanguage(int position) {
     reportSettingsWrite(m_settingsFile->writeLanguage(m_settings.Language));
     if (QFileInfo::exists(LanguageListPath(m_folders.ExeDir))) {
         LoadLanguages();
+    }
+    if (documentPath().isEmpty()) {
+        m_preview->showPlaceholder();  // the placeholder movie in the new language
     }
 }
 

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -338,13 +340,14 @@ private Q_SLOTS:
     void showsTheShippedSkins() {
         const QString exeDir = QStringLiteral(BREL_EXE_DIR);
         const QStringList order = ListSkinFolders(SkinsFolder(exeDir));
-        QCOMPARE(order.size(), 3);
+        QCOMPARE(order.size(), 6);
         TfrmSelectPD gallery(nullptr);
         gallery.prepare(exeDir, QStringLiteral("pod-aurora"));
         gallery.show();
-        QCOMPARE(tilesShown(gallery),
-                 expectedTiles(order, 0, order.indexOf(QStringLiteral("pod-aurora")) + 1));
-        for (int slot = 1; slot <= 3; ++slot) {
+        const int at = order.indexOf(QStringLiteral("pod-aurora"));
+        const int firstOnPage = at / 4 * 4;
+        QCOMPARE(tilesShown(gallery), expectedTiles(order, firstOnPage, at % 4 + 1));
+        for (int slot = 1; slot <= std::min(4, int(order.size()) - firstOnPage); ++slot) {
             QVERIFY(thumbnailColour(tile(gallery, slot)).isValid());
         }
         QVERIFY(control(gallery, QStringLiteral("imgPreview"))->isVisible());

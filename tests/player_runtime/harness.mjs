@@ -13,7 +13,18 @@ export const repoDir = path.resolve(here, '../..');
 export const dataDir = process.env.BREL_DATA_DIR || path.join(repoDir, 'data');
 export const fixturesDir = process.env.BREL_FIXTURES_DIR || path.join(repoDir, 'tests/fixtures');
 export const chromiumPath = process.env.BREL_CHROMIUM || '/usr/bin/chromium';
-export const skinIds = ['mini-pebble', 'pod-aurora', 'bar-ribbon'];
+// Every skin the installation ships, as the gallery lists them.
+export const skinIds = fs.readdirSync(path.join(dataDir, 'Skins')).sort();
+
+// A skin's descriptor with every option and link button switched on and one song in its first
+// album (with a purchase link, and a picture when `picture` is given), so the movie shows
+// whatever it can.
+export function everythingOn(xml, picture = '') {
+  return xml.replace(/value="no"/g, 'value="yes"').replace(/display="no"/g, 'display="yes"')
+    .replace(/<station name="([^"]+)"\/>/, '<station name="$1"><song><title>T</title><composer>C</composer>' +
+      `<file>radio/tone.mp3</file><artistpic>${picture}</artistpic>` +
+      '<song_url>http://shop.example/</song_url></song></station>');
+}
 
 export function launchChromium(extraArgs = []) {
   // A missing browser must fail the test, never skip it.

@@ -29,7 +29,7 @@ function publish(skin) {
   const [, width, height] = /width="(\d+)" height="(\d+)"/.exec(descriptor);
   fs.writeFileSync(path.join(player, 'mp3player.xml'), descriptor
     .replace('"play_start" value="no"', '"play_start" value="yes"')
-    .replace('<station name="My Songs"/>', '<station name="My Songs"><song><title>Tone</title>' +
+    .replace(/<station name="([^"]*)"\/>/, '<station name="$1"><song><title>Tone</title>' +
       '<composer>Fixture</composer><file>radio/tone.mp3</file><artistpic></artistpic>' +
       '<song_url></song_url></song></station>'));
   const template = fs.readFileSync(path.join(dataDir, 'files', 'publish_page.htm'), 'utf8');

@@ -1,7 +1,10 @@
 // The runtime in a skin's movie against fixture documents, in Chromium headless.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { fixture, launchChromium, makeSite, makeTempRoot, openMovie, serveFolderWithRanges } from './harness.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import { dataDir, fixture, launchChromium, makeSite, makeTempRoot, openMovie, serveFolderWithRanges, skinIds }
+  from './harness.mjs';
 
 const COVER = '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="red"/></svg>';
 let browser, server, root;
@@ -262,7 +265,7 @@ describe('end of a song', () => {
 
 describe('keyboard', () => {
   test('Tab reaches every control of every skin, each with a name', async () => {
-    for (const skin of ['pod-aurora', 'mini-pebble', 'bar-ribbon']) {
+    for (const skin of skinIds) {
       makeSite(root, 'keys-' + skin, { skin, doc: fixture('playlist.xml') });
       const { page } = await openMovie(browser, server.url + 'keys-' + skin + '/', { width: 1000, height: 700 });
       const controls = await page.$$eval(
@@ -338,4 +341,46 @@ describe('autoplay', () => {
       await strict.close();
     }
   });
+});
+
+describe('every skin', () => {
+  for (const skin of skinIds) {
+    test(`${skin}: albums, songs, labels, buttons, purchase link, playing and skipping a broken song`, async () => {
+      site(`all-${skin}`, fixture('playlist.xml'), { skin, extra: { 'images/cover.svg': COVER } });
+      site(`broken-${skin}`, fixture('broken-songs.xml'),
+        { skin, extra: { 'radio/garbage.mp3': 'this is not audio '.repeat(200) } });
+      const { page, errors } = await openMovie(browser, sites[`all-${skin}`], { width: 1000, height: 700 });
+      assert.deepEqual(await chooserTexts(page),
+        ['Pick a shelf:', 'Morning (2)', 'Sunrise', 'Coffee', 'Evening (1)', 'Sunset Ω']);
+      assert.equal(await page.textContent('[data-brel="title"] .brel-value'), 'Sunrise');
+      for (const [field, label] of [['title', 'Track:'], ['composer', 'Written by:'], ['album', 'Shelf:']]) {
+        const box = `[data-brel="${field}"] .brel-label`;
+        if (await page.isVisible(box)) assert.equal(await page.textContent(box), label, `${skin} ${field}`);
+      }
+      assert.equal(await page.getAttribute('.brel-next', 'aria-label'), 'Forward');
+      assert.equal(await page.getAttribute('.brel-play', 'aria-label'), 'Start');
+      const descriptor = fs.readFileSync(path.join(dataDir, 'Skins', skin, 'mp3player.xml'), 'utf8');
+      const hasLinks = /<button id="1"[^>]*enable="yes"/.test(descriptor);
+      assert.deepEqual(await page.$$eval('.brel-link', (as) => as.map((a) => a.getAttribute('href'))),
+        hasLinks ? ['http://two.example/', null] : []);
+      assert.equal(await page.isVisible('.brel-purchase'), true);
+      assert.equal(await page.getAttribute('.brel-purchase', 'href'), 'https://shop.example/sunrise');
+      await page.click('.brel-play');
+      await page.waitForFunction(() => document.querySelector('[data-brel-player]').brelPlayer.audio.currentTime > 0);
+      assert.equal(await page.getAttribute('.brel-play', 'aria-label'), 'Hold');
+      await page.click('.brel-next');
+      assert.equal(await page.textContent('[data-brel="title"] .brel-value'), 'Coffee');
+      assert.equal(await page.isVisible('.brel-purchase'), false);
+      assert.deepEqual(errors, []);
+      await page.close();
+
+      const broken = await openMovie(browser, sites[`broken-${skin}`], { width: 1000, height: 700 });
+      await broken.page.waitForFunction(() => {
+        const p = document.querySelector('[data-brel-player]').brelPlayer;
+        return p.cur && p.cur.s === 2 && !p.audio.paused && p.audio.currentTime > 0;
+      }, null, { timeout: 15000 });
+      assert.equal(await broken.page.textContent('[data-brel="status"]'), 'Cannot play "Garbage".');
+      await broken.page.close();
+    });
+  }
 });

@@ -1,11 +1,17 @@
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 
 #include "ProjectRig.h"
 #include "TestMain.h"
+#include "platform/ShockwaveDurud.h"
+#include "shell/OwnedDialog.h"
+#include "shell/uDefSet.h"
 
 namespace {
 
@@ -26,6 +32,43 @@ QStringList menuTexts(const QMenu* menu) {
     QStringList texts;
     for (const QAction* item : menu->actions()) {
         texts << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+    }
+    return texts;
+}
+
+QAction* languageItem(const TfrmMain& window, const QString& name) {
+    for (QAction* item : window.findChild<QMenu*>(QStringLiteral("miLang"))->actions()) {
+        if (item->text() == name) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+// Every text a user reads on a window and its dialogs: menu items, tabs, labels, buttons, boxes.
+QStringList visibleTexts(const QWidget& window) {
+    QStringList texts;
+    for (const QAction* a : window.findChildren<QAction*>()) {
+        texts << a->objectName() + QLatin1Char('=') + a->text();
+    }
+    for (const QLabel* l : window.findChildren<QLabel*>()) {
+        texts << l->objectName() + QLatin1Char('=') + l->text();
+    }
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        texts << b->objectName() + QLatin1Char('=') + b->text();
+    }
+    for (const QGroupBox* g : window.findChildren<QGroupBox*>()) {
+        texts << g->objectName() + QLatin1Char('=') + g->title();
+    }
+    for (const QTabWidget* t : window.findChildren<QTabWidget*>()) {
+        for (int i = 0; i < t->count(); ++i) {
+            texts << t->widget(i)->objectName() + QLatin1Char('=') + t->tabText(i);
+        }
+    }
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isWindow()) {
+            texts << w->objectName() + QStringLiteral(" caption=") + w->windowTitle();
+        }
     }
     return texts;
 }
@@ -77,6 +120,56 @@ private Q_SLOTS:
         rig.window->show();
         QCOMPARE(rig.dialogs.shownTexts(), QStringList{QStringLiteral("Error in saving XML file")});
         QCOMPARE(rig.action("miNew")->text(), QStringLiteral("&New..."));
+    }
+
+    // The shipped languages: choosing "Deutsch" retitles the menus and the dialogs that exist
+    // at once, is stored, and the next start comes up in German; back in English, every text
+    // is the design text again.
+    void deutschAtOnceStoredAndAtNextStart() {
+        ProjectRig rig(false);
+        auto* defSet = OwnedDialog<TfrmDefSet>(rig.window.get());
+        rig.window->show();
+        const QStringList english = visibleTexts(*rig.window);
+        QVERIFY(rig.window->findChild<QMenu*>(QStringLiteral("miLang"))->menuAction()->isVisible());
+        defSet->show();
+        QAction* deutsch = languageItem(*rig.window, QStringLiteral("Deutsch"));
+        QVERIFY(deutsch);
+        QVERIFY(languageItem(*rig.window, QStringLiteral("Fran\u00e7ais")));
+        QVERIFY(languageItem(*rig.window, QStringLiteral("Espa\u00f1ol")));
+        deutsch->trigger();
+
+        QCOMPARE(rig.action("mnFile")->text(), QStringLiteral("&Datei"));
+        QCOMPARE(rig.action("miNew")->text(), QStringLiteral("&Neu \u2026"));
+        QCOMPARE(rig.action("miAlbumAdd")->text(), QStringLiteral("Hinzuf\u00fcgen"));
+        QCOMPARE(rig.window->findChild<QTabWidget*>()->tabText(0),
+                 QStringLiteral("Wiedergabeliste"));
+        QCOMPARE(defSet->windowTitle(), QStringLiteral("Grundeinstellungen"));
+        QCOMPARE(defSet->findChild<QGroupBox*>(QStringLiteral("grpDefaultFolders"))->title(),
+                 QStringLiteral("Standardordner"));
+        // The Language menu is rebuilt with the texts; its new Deutsch item is the checked one.
+        QVERIFY(languageItem(*rig.window, QStringLiteral("Deutsch"))->isChecked());
+        QVERIFY(!languageItem(*rig.window, QStringLiteral("English"))->isChecked());
+        // No project is open: the preview shows the German placeholder.
+        QCOMPARE(rig.window->findChild<TShockwaveDurudEx*>(QStringLiteral("SwfPlayer"))->Movie(),
+                 rig.exeDir + QStringLiteral("lang/de/no_project.swf"));
+        QVERIFY(
+            readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("Language=de"));
+
+        // The next start reads the stored language.
+        rig.window.reset();
+        rig.window = std::make_unique<TfrmMain>(
+            FolderInputs{rig.exeDir, PrepareAppDataDir(rig.root.path() + QStringLiteral("data")),
+                         rig.root.path() + QStringLiteral("tmp")},
+            rig.dialogs);
+        OwnedDialog<TfrmDefSet>(rig.window.get());
+        rig.window->show();
+        QCOMPARE(rig.window->settings().Language, QStringLiteral("de"));
+        QCOMPARE(rig.action("mnFile")->text(), QStringLiteral("&Datei"));
+        QVERIFY(languageItem(*rig.window, QStringLiteral("Deutsch"))->isChecked());
+
+        languageItem(*rig.window, QStringLiteral("English"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(visibleTexts(*rig.window), english);
     }
 };
 

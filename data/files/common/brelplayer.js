@@ -223,6 +223,7 @@
     this.played = [];
     this.history = [];
     this.failed = {};
+    this.durations = {};
     this.skipsInARow = 0;
     this.wantPlay = false;
     this.parts = {};
@@ -252,6 +253,7 @@
     this.total = this.counts.reduce(function (x, y) { return x + y; }, 0);
     this.build();
     this.bindAudio();
+    if (this.listTimes) this.probeDurations();
     this.setVolume(startVolume(model));
     var first = firstSongFrom(this.counts, 0, 1);
     if (first) this.select(first, false);
@@ -353,6 +355,44 @@
 
   P.buildList = function (box) {
     box.appendChild(make('ol', { 'class': 'brel-list' }));
+    // A skin that lists durations asks for them; they follow the song time option.
+    if (box.hasAttribute('data-brel-durations') && isYes(configValue(this.model, 'show_songtime'))) {
+      this.listTimes = true;
+    }
+  };
+
+  P.showDuration = function (key, seconds) {
+    if (!isFinite(seconds) || seconds <= 0) return;
+    this.durations[key] = seconds;
+    this.each('list', function (box) {
+      var span = box.querySelector('.brel-item-time[data-song="' + key + '"]');
+      if (span) span.textContent = formatTime(seconds);
+    });
+  };
+
+  // Reads each song's length from its file's header, one file at a time, for the list.
+  P.probeDurations = function () {
+    var self = this, queue = [];
+    this.model.albums.forEach(function (album, a) {
+      album.songs.forEach(function (song, s) {
+        var src = resolveMedia(song.file, self.docUrl);
+        if (src) queue.push({ key: a + ':' + s, src: src });
+      });
+    });
+    var probe = new Audio(), timer = null;
+    probe.preload = 'metadata';
+    var nextOne = function () {
+      clearTimeout(timer);
+      var item = queue.shift();
+      if (!item) { probe.removeAttribute('src'); return; }
+      if (self.durations[item.key]) { nextOne(); return; }
+      probe.onloadedmetadata = function () { self.showDuration(item.key, probe.duration); nextOne(); };
+      probe.onerror = nextOne;
+      // A server that never answers holds up only its own song.
+      timer = setTimeout(nextOne, 10000);
+      probe.src = item.src;
+    };
+    nextOne();
   };
 
   P.renderList = function () {
@@ -368,6 +408,11 @@
         var b = make('button', { type: 'button', 'class': 'brel-item' });
         b.appendChild(make('span', { 'class': 'brel-item-title' }, song.title));
         if (song.composer) b.appendChild(make('span', { 'class': 'brel-item-composer' }, song.composer));
+        if (self.listTimes) {
+          var d = self.durations[a + ':' + s];
+          b.appendChild(make('span', { 'class': 'brel-item-time', 'data-song': a + ':' + s },
+            d ? formatTime(d) : ''));
+        }
         if (self.cur && self.cur.a === a && self.cur.s === s) b.setAttribute('aria-current', 'true');
         if (self.failed[a + ':' + s]) b.classList.add('brel-bad');
         b.addEventListener('click', function () { self.select({ a: a, s: s }, true); });
@@ -488,7 +533,10 @@
     });
     au.addEventListener('pause', function () { self.showPlaying(false); });
     au.addEventListener('timeupdate', function () { self.showTime(); });
-    au.addEventListener('durationchange', function () { self.showTime(); });
+    au.addEventListener('durationchange', function () {
+      self.showTime();
+      if (self.cur) self.showDuration(self.cur.a + ':' + self.cur.s, au.duration);
+    });
     au.addEventListener('ended', function () { self.advance(true); });
     au.addEventListener('error', function () { self.songFailed(); });
   };
