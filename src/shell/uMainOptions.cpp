@@ -19,6 +19,7 @@
 #include "player/uPlayerOptions.h"
 #include "shell/EditorColours.h"
 #include "shell/OwnedDialog.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -117,7 +118,6 @@ void TfrmMain::applySkinSupport() {
 }
 
 void TfrmMain::writeButtonDisplay(int number, bool shown) {
-    m_editPending = true;
     const DocumentResult<bool> written = m_document->WriteDocumentValue(
         shown ? QStringLiteral("yes") : QStringLiteral("no"), kButton, QString(), 0, number,
         QStringLiteral("display"), true);
@@ -144,6 +144,7 @@ void TfrmMain::WriteButtonLinks() {
 }
 
 void TfrmMain::openPlayerOptions(int page) {
+    m_songEditor->commitPending();
     if (const Result filled = m_document->ReadPlayerSettings(); !filled) {
         m_dialogs.error(this, filled.message());
         return;
