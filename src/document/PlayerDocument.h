@@ -23,7 +23,7 @@ enum class LoadMessage { Open, Read };
 
 // A value read from the document together with the outcome of reading it.
 template <typename T>
-struct DocumentResult {
+struct [[nodiscard]] DocumentResult {
     Result status;
     T value{};
     bool ok() const { return status.ok(); }

@@ -58,7 +58,8 @@ TfrmPlayerOptions* TfrmMain::playerOptions() {
 }
 
 void TfrmMain::showOption(const QString& id, const QString& value) {
-    playerOptions()->showOption(id, value);
+    // The document converts the volume before handing it over and reports a bad one itself.
+    [[maybe_unused]] const Result shown = playerOptions()->showOption(id, value);
 }
 
 void TfrmMain::showCaption(const QString& id, const QString& text) {

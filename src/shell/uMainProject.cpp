@@ -102,8 +102,15 @@ void TfrmMain::NewProject() {
         ClearFolder(m_folders.WorkDir);
         closeFromStep3();
         const QFileInfo descriptor(choice.descriptorPath);
-        CopyFolderTree(descriptor.absolutePath(), m_folders.WorkDir);
-        CopyFolderTree(m_folders.ExeDir + QStringLiteral("files/common/"), m_folders.WorkDir);
+        for (const QString& source : QStringList{
+                 descriptor.absolutePath(), m_folders.ExeDir + QStringLiteral("files/common/")}) {
+            // A project missing part of its skin or player files would only fail later.
+            if (const Result copied = CopyFolderTree(source, m_folders.WorkDir); !copied) {
+                returnToNoProject(copied.message());
+                KeepPreviewInFront();
+                return;
+            }
+        }
         m_preview->setPreviewMoviePath(choice.moviePath.isEmpty()
                                            ? m_preview->noSwfMoviePath()
                                            : m_folders.WorkDir +

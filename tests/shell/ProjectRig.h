@@ -66,7 +66,9 @@ public:
     explicit ProjectRig(bool show = true, const QStringList& storedRecent = {}) {
         clearRecentStore();
         storeRecent(storedRecent);
-        CopyFolderTree(QStringLiteral(BREL_DATA_DIR), exeDir);
+        if (const Result staged = CopyFolderTree(QStringLiteral(BREL_DATA_DIR), exeDir); !staged) {
+            QTest::qFail(qPrintable(staged.message()), __FILE__, __LINE__);
+        }
         window = std::make_unique<TfrmMain>(
             FolderInputs{exeDir, PrepareAppDataDir(root.path() + QStringLiteral("data")),
                          root.path() + QStringLiteral("tmp")},
