@@ -1,6 +1,12 @@
 #include "document/PlayerDocument.h"
 
+#include <QFile>
+
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "document/DocumentNodes.h"
 #include "document/PlayerDocumentView.h"
@@ -43,7 +49,27 @@ pugi::xml_node appendEntry(pugi::xml_node root, const char* element, const char*
 PlayerDocument::PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer)
     : m_view(view), m_file(std::move(writer)) {}
 
+std::optional<PlayerDocument::FileState> PlayerDocument::fileState(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    // The inode tells a replaced file apart even within one tick of the file system's clock.
+    return FileState{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+#else
+    Q_UNUSED(path);
+    return std::nullopt;  // without a reliable identity the file is read every time
+#endif
+}
+
 Result PlayerDocument::load(LoadMessage message) {
+    const std::optional<FileState> state = fileState(m_path);
+    if (state && m_loadedState == state) {
+        return Result::success();
+    }
+    m_loadedState.reset();
     const Result loaded = m_file.load(m_path);
     // Another XML file in the working folder is not a player document: writing entries into it
     // would only pile them up on every load.
@@ -52,12 +78,18 @@ Result PlayerDocument::load(LoadMessage message) {
         return Result::failure(message == LoadMessage::Read ? DocumentMessages::readFailed()
                                                             : DocumentMessages::openFailed());
     }
+    m_loadedState = state;
     return Result::success();
 }
 
 Result PlayerDocument::save() {
-    return m_file.save(m_path) ? Result::success()
-                               : Result::failure(DocumentMessages::saveFailed());
+    if (!m_file.save(m_path)) {
+        // The tree now holds a change the file does not: the next operation reads the file.
+        m_loadedState.reset();
+        return Result::failure(DocumentMessages::saveFailed());
+    }
+    m_loadedState = fileState(m_path);
+    return Result::success();
 }
 
 pugi::xml_node PlayerDocument::root() {
@@ -65,7 +97,8 @@ pugi::xml_node PlayerDocument::root() {
 }
 
 Result PlayerDocument::LoadPlayerDocument(const QString& path) {
-    m_path = path;
+    // An explicit load reads the file whatever the tree holds.
+    setDocumentPath(path);
     if (Result loaded = load(LoadMessage::Open); !loaded) {
         return loaded;
     }
@@ -83,7 +116,11 @@ Result PlayerDocument::LoadPlayerDocument(const QString& path) {
     }
     m_view.showAlbumNames(albumNamesInLoaded());
     m_view.requestPreviewRefresh();
+    // The view asks what the skin supports while it applies the type: the tree just loaded
+    // answers, instead of a parse per question.
+    m_answerFromLoaded = true;
     m_view.applySkinType(type);
+    m_answerFromLoaded = false;
     return Result::success();
 }
 
@@ -211,8 +248,10 @@ DocumentResult<QString> PlayerDocument::ReadCaptionText(const QString& id,
 }
 
 DocumentResult<bool> PlayerDocument::IsEntryEnabled(const QString& kind, const QString& id) {
-    if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, false};
+    if (!m_answerFromLoaded) {
+        if (Result loaded = load(LoadMessage::Open); !loaded) {
+            return {loaded, false};
+        }
     }
     static const QStringList kinds{QStringLiteral("config"), QStringLiteral("caption"),
                                    QStringLiteral("button")};

@@ -23,7 +23,7 @@ enum class LoadMessage { Open, Read };
 
 // A value read from the document together with the outcome of reading it.
 template <typename T>
-struct DocumentResult {
+struct [[nodiscard]] DocumentResult {
     Result status;
     T value{};
     bool ok() const { return status.ok(); }
@@ -39,15 +39,19 @@ struct SongFields {
 };
 
 // The player data document `mp3player.xml`: the playlist, player options, labels and link buttons,
-// and the project's only store of them. Nothing is cached: every operation loads the file at the
-// document path, and every change is saved before the operation returns. A save that fails is
-// reported and leaves the file as it was.
+// and the project's only store of them. The tree is parsed once and kept while the file on disk
+// is the one it was read from or last written to (same file, size and modification time); any
+// other file at the path is read again. Every change is saved before the operation returns. A
+// save that fails is reported, leaves the file as it was, and makes the next operation read it.
 class PlayerDocument {
 public:
     explicit PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer = writeFileAtomically);
 
     const QString& documentPath() const { return m_path; }
-    void setDocumentPath(const QString& path) { m_path = path; }
+    void setDocumentPath(const QString& path) {
+        m_path = path;
+        m_loadedState.reset();
+    }
 
     // Makes `path` the document path, brings the document up to date (drops song comments, adds
     // the purchase entries and missing options) and fills every view from it.
@@ -81,7 +85,8 @@ public:
                                                          LoadMessage message = LoadMessage::Open);
 
     // For commands that reshape the tree themselves (adding, moving, deleting albums and songs):
-    // load, change root(), save after each step.
+    // load, change root(), save after each step. load() parses only when the file is not the
+    // one the tree holds; a change to root() must be saved before the operation returns.
     Result load(LoadMessage message);
     Result save();
     pugi::xml_node root();
@@ -103,6 +108,19 @@ private:
     bool writeSongField(int album, int song, const QString& field, const QString& value);
 
     PlayerDocumentView& m_view;
+    // What identifies the file on disk the tree matches.
+    struct FileState {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static std::optional<FileState> fileState(const QString& path);
+
     XmlFile m_file;
     QString m_path;
+    std::optional<FileState> m_loadedState;
+    // True while the views handle the load that just happened: reads use the loaded tree.
+    bool m_answerFromLoaded = false;
 };

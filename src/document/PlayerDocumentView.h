@@ -10,7 +10,7 @@ public:
     virtual ~PlayerDocumentView() = default;
 
     // Empties the album and song lists, clears the album name and song editors (the hidden
-    // comment box too) and clears the pending edit flag.
+    // comment box too) and forgets the pending edit.
     virtual void clearDocumentViews() = 0;
     // The `id` of the document root: the skin the project uses.
     virtual void setSkinId(const QString& skinId) = 0;
@@ -29,6 +29,6 @@ public:
     // Line `index` of the album list or of the song list now reads `text`.
     virtual void replaceAlbumItem(int index, const QString& text) = 0;
     virtual void replaceSongItem(int index, const QString& text) = 0;
-    // A change reached the file: clear the pending edit flag and mark the project modified.
+    // A change reached the file: mark the project modified.
     virtual void documentChanged() = 0;
 };

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Outcome of an operation that can fail: on failure it carries the message text the user sees.
-class Result {
+// A result nobody looks at is a failure nobody reports, so the compiler flags it.
+class [[nodiscard]] Result {
 public:
     static Result success() { return Result(); }
     static Result failure(const QString& message) { return Result(message); }

@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -144,7 +145,16 @@ Result XmlFile::load(QIODevice& device) {
     return loadBytes(bytes);
 }
 
+namespace {
+std::atomic<quint64> g_parseCount{0};
+}  // namespace
+
+quint64 XmlFile::parseCount() {
+    return g_parseCount.load(std::memory_order_relaxed);
+}
+
 Result XmlFile::loadBytes(const QByteArray& bytes) {
+    g_parseCount.fetch_add(1, std::memory_order_relaxed);
     if (bytes.size() > kMaxBytes || bytes.count('<') > kMaxMarkup) {
         m_document.reset();
         return Result::failure(QStringLiteral("Document too large"));

@@ -36,6 +36,9 @@ public:
     Result load(const QString& path);
     Result load(QIODevice& device);
     Result loadBytes(const QByteArray& bytes);
+    // How many documents all XmlFile objects of the process have parsed, so tests and
+    // benchmarks can count what a command costs.
+    static quint64 parseCount();
 
     Result save(const QString& path);
     Result save(QIODevice& device);

@@ -100,7 +100,9 @@ TfrmPlayerOptions::~TfrmPlayerOptions() = default;
 // Until a document fills them, the controls show the values a new entry would get.
 void TfrmPlayerOptions::showDefaults() {
     for (const PlayerEntry& option : kPlayerOptions) {
-        showOption(QString::fromLatin1(option.id), QString::fromLatin1(option.defaultText));
+        // The defaults are the program's own and always convert.
+        [[maybe_unused]] const Result shown =
+            showOption(QString::fromLatin1(option.id), QString::fromLatin1(option.defaultText));
     }
     for (const PlayerEntry& label : kPlayerCaptions) {
         showCaption(QString::fromLatin1(label.id), QString::fromLatin1(label.defaultText));
@@ -117,7 +119,9 @@ Result TfrmPlayerOptions::showOption(const QString& id, const QString& value) {
         int position = 0;
         Result converted = VolumePosition(value, position);
         if (!converted) {
-            VolumePosition(defaultOptionText("volume"), position);
+            // The default volume is the program's own and always converts.
+            [[maybe_unused]] const Result fallback =
+                VolumePosition(defaultOptionText("volume"), position);
         }
         ui->tbVolume->setValue(position);
         return converted;

@@ -13,17 +13,17 @@
 
 namespace {
 
-// Removes the stations without any child node, last to first; true when one was removed.
-bool removeChildlessStations(pugi::xml_node root) {
+// Removes the stations without any child node; returns their positions, in ascending order.
+QList<int> removeChildlessStations(pugi::xml_node root) {
     std::vector<pugi::xml_node> stations;
     for (pugi::xml_node station : root.children("station")) {
         stations.push_back(station);
     }
-    bool removed = false;
-    for (auto it = stations.rbegin(); it != stations.rend(); ++it) {
-        if (!it->first_child()) {
-            root.remove_child(*it);
-            removed = true;
+    QList<int> removed;
+    for (int i = 0; i < int(stations.size()); ++i) {
+        if (!stations[std::size_t(i)].first_child()) {
+            root.remove_child(stations[std::size_t(i)]);
+            removed.append(i);
         }
     }
     return removed;
@@ -62,21 +62,22 @@ void deleteUnreferenced(const QString& workDir, const QString& prefix,
 
 }  // namespace
 
-Result RemoveEmptyAlbums(PlayerDocument& document) {
+DocumentResult<QList<int>> RemoveEmptyAlbums(PlayerDocument& document) {
     const QString path = document.documentPath();
     if (!QFileInfo(path).isFile()) {
-        return Result::success();
+        return {Result::success()};
     }
     if (Result loaded = document.load(LoadMessage::Open); !loaded) {
-        return loaded;
+        return {loaded};
     }
     // An unchanged file is not rewritten; the views are reloaded either way.
-    if (removeChildlessStations(document.root())) {
+    const QList<int> removed = removeChildlessStations(document.root());
+    if (!removed.isEmpty()) {
         if (Result saved = document.save(); !saved) {
-            return saved;
+            return {saved};
         }
     }
-    return document.LoadPlayerDocument(path);
+    return {document.LoadPlayerDocument(path), removed};
 }
 
 Result RemoveUnreferencedMedia(PlayerDocument& document, const QString& workDir) {

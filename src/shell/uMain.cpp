@@ -18,6 +18,7 @@
 #include "shell/FolderOps.h"
 #include "shell/MenuStyle.h"
 #include "shell/Recent.h"
+#include "shell/SongEditorController.h"
 #include "ui_uMain.h"
 
 namespace {
@@ -150,7 +151,7 @@ void TfrmMain::showPageSongs() {
 
 void TfrmMain::pageChanged() {
     // Leaving a page with a typed edit still pending: let the preview catch up with it.
-    if (!m_switchingPagesInCode && m_editPending) {
+    if (!m_switchingPagesInCode && m_songEditor->isPending()) {
         Q_EMIT previewRefreshRequested();
     }
 }
@@ -235,7 +236,7 @@ void TfrmMain::reportSettingsWrite(const Result& status) {
 
 bool TfrmMain::closeQueryAllowsClose() {
     // A typed edit not yet written counts as a change to save.
-    commitFocusedEdit();
+    m_songEditor->commitPending();
     if (!ConfirmSaveChanges()) {
         return false;
     }

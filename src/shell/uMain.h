@@ -24,6 +24,7 @@ class PagePreview;
 class PlayerDocument;
 class QProxyStyle;
 class SkinChooser;
+class SongEditorController;
 class TRecentItems;
 class TfrmPlayerOptions;
 class TfrmPublishing;
@@ -78,9 +79,8 @@ public:
     // "Open Recent" is offered only when there is something to open.
     void setRecentCount(int count);
 
-    // A typed edit in one of the editors that has not been written to the document yet.
-    bool editPending() const { return m_editPending; }
-    void setEditPending(bool pending) { m_editPending = pending; }
+    // The pending edit of the editors, committed before every command.
+    SongEditorController& songEditor() const { return *m_songEditor; }
 
     // The project: its player data document in the working folder (empty path while no project
     // is open), the project file it was opened from or last saved to, and whether it has
@@ -150,8 +150,6 @@ public:
     void ShowAlbum(int album);
     // Fills the song editor from song `song` of the focused album.
     void ShowSong(int song);
-    // Writes a typed edit of a committable editor into the document.
-    void CommitFieldEdit(QWidget* editor);
 
     // PlayerDocumentView: the lists and editors follow the document.
     void clearDocumentViews() override;
@@ -225,7 +223,15 @@ private:
     // The document side of the lists and editors, in uMainDocument.cpp.
     void setUpEditors();
     void selectOnlySong(int song);
-    void commitFocusedEdit();
+    // The focused album and the one selected song (-1: none or several).
+    struct PlaylistPlace {
+        int album = -1;
+        int song = -1;
+    };
+    PlaylistPlace playlistPlace() const;
+    // Shows an album again after the clean-up before Save and Publish reloaded the lists: the
+    // one that was focused, at its new position, with its song, or its nearest neighbour.
+    void reselectAlbumAfterCleanUp(const PlaylistPlace& place, const QList<int>& removed);
     QList<QLineEdit*> committableEditors() const;
     bool reloadDocumentViews();
 
@@ -299,10 +305,11 @@ private:
     bool m_creating = true;
     bool m_settingsErrorShownWhileCreating = false;
     bool m_shutDownDone = false;
-    bool m_editPending = false;
     bool m_switchingPagesInCode = false;
     bool m_firstShowDone = false;
     std::unique_ptr<PlayerDocument> m_document;
+    // Declared after the document it writes to, so it goes first.
+    std::unique_ptr<SongEditorController> m_songEditor;
     QString m_projectFilePath;
     QString m_skinId;
     bool m_modified = false;

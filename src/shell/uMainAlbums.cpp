@@ -14,6 +14,7 @@
 #include "playlist/AlbumEditing.h"
 #include "shell/EditorColours.h"
 #include "shell/PlaylistBox.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -39,6 +40,7 @@ bool TfrmMain::reloadDocumentViews() {
 }
 
 void TfrmMain::AddAlbum() {
+    m_songEditor->commitPending();
     const QString name = NextNewAlbumName(ui->ListAl->lineTexts());
     if (const Result added = AppendAlbum(*m_document, name); !added) {
         m_dialogs.error(this, added.message());
@@ -65,6 +67,7 @@ void TfrmMain::AddAlbum() {
 }
 
 void TfrmMain::EditAlbum() {
+    m_songEditor->commitPending();
     if (ui->ListAl->selectedItems().isEmpty()) {
         return;
     }
@@ -75,6 +78,7 @@ void TfrmMain::EditAlbum() {
 }
 
 void TfrmMain::DeleteAlbums() {
+    m_songEditor->commitPending();
     if (ui->ListAl->count() == 0) {
         return;
     }
@@ -122,6 +126,7 @@ void TfrmMain::showNoAlbum() {
 }
 
 void TfrmMain::MoveAlbums(MoveDirection direction) {
+    m_songEditor->commitPending();
     if (ui->ListAl->count() < 2) {
         return;
     }
@@ -157,6 +162,7 @@ void TfrmMain::MoveAlbums(MoveDirection direction) {
 }
 
 void TfrmMain::SelectAllAlbums() {
+    m_songEditor->commitPending();
     if (ui->ListAl->currentRow() >= 0) {
         ShowAlbum(ui->ListAl->currentRow());
     }

@@ -6,6 +6,7 @@
 
 #include "playlist/uPaypalLink.h"
 #include "shell/OwnedDialog.h"
+#include "shell/SongEditorController.h"
 #include "shell/uBrowesfolder.h"
 #include "shell/uDefSet.h"
 #include "shell/uMain.h"
@@ -33,7 +34,7 @@ void TfrmMain::choosePurchaseLink() {
     if (!dialog->execForLink()) {
         return;
     }
-    m_editPending = true;
+    m_songEditor->markPending(ui->edPurchaseLink);
     ui->edPurchaseLink->setText(dialog->link());
-    CommitFieldEdit(ui->edPurchaseLink);
+    m_songEditor->commit(ui->edPurchaseLink);
 }

@@ -12,52 +12,9 @@
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
 #include "playlist/SongAdding.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
-
-namespace {
-
-// Where a committable editor's text goes in the document, by the editor's Tag.
-struct CommitTarget {
-    QString kind;
-    QString field;
-    bool onElement = false;  // true: an attribute of the owner element; false: a child element
-    int buttonNumber = 0;    // link buttons 1 to 3; 0 for albums and songs
-};
-
-std::optional<CommitTarget> commitTarget(int tag) {
-    switch (tag) {
-        case 1:
-            return CommitTarget{QStringLiteral("station"), QStringLiteral("name"), true};
-        case 2:
-            return CommitTarget{QStringLiteral("song"), QStringLiteral("title"), false};
-        case 3:
-            return CommitTarget{QStringLiteral("song"), QStringLiteral("composer"), false};
-        case 4:
-            return CommitTarget{QStringLiteral("song"), QStringLiteral("file"), false};
-        case 5:
-            return CommitTarget{QStringLiteral("song"), QStringLiteral("artistpic"), false};
-        case 13:
-            return CommitTarget{QStringLiteral("song"), QStringLiteral("song_url"), false};
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            return CommitTarget{QStringLiteral("button"),
-                                tag % 2 == 0 ? QStringLiteral("text") : QStringLiteral("link"),
-                                true, (tag - 4) / 2};
-        default:
-            return std::nullopt;
-    }
-}
-
-int tagOf(const QWidget* editor) {
-    return editor == nullptr ? 0 : editor->property("Tag").toInt();
-}
-
-}  // namespace
 
 const QString& TfrmMain::documentPath() const {
     return m_document->documentPath();
@@ -70,36 +27,13 @@ QList<QLineEdit*> TfrmMain::committableEditors() const {
 
 void TfrmMain::setUpEditors() {
     m_document = std::make_unique<PlayerDocument>(*this);
+    m_songEditor = std::make_unique<SongEditorController>(*m_document, m_dialogs, *ui->ListAl,
+                                                          *ui->ListSg, *this);
     for (QLineEdit* editor : committableEditors()) {
-        // Only the user's typing is an edit; filling an editor from the document is not.
-        connect(editor, &QLineEdit::textEdited, this, [this] { m_editPending = true; });
-        // Return and leaving the field both end an edit.
-        connect(editor, &QLineEdit::editingFinished, this,
-                [this, editor] { CommitFieldEdit(editor); });
+        m_songEditor->watch(editor);
     }
-}
-
-void TfrmMain::CommitFieldEdit(QWidget* editor) {
-    const auto* line = qobject_cast<QLineEdit*>(editor);
-    const std::optional<CommitTarget> target = commitTarget(tagOf(editor));
-    if (!m_editPending || line == nullptr || !target) {
-        return;
-    }
-    const bool isButton = target->buttonNumber > 0;
-    const int owner = isButton ? target->buttonNumber : ui->ListAl->currentRow();
-    const int song = ui->ListSg->currentRow();
-    const DocumentResult<bool> written = m_document->WriteDocumentValue(
-        line->text(), target->kind, QString(), song, owner, target->field, target->onElement);
-    if (!written.ok()) {
-        m_dialogs.error(this, written.status.message());
-    }
-    RequestPreviewRefresh();
-}
-
-void TfrmMain::commitFocusedEdit() {
-    if (QWidget* focused = focusWidget()) {
-        CommitFieldEdit(focused);
-    }
+    connect(m_songEditor.get(), &SongEditorController::committed, this,
+            &TfrmMain::RequestPreviewRefresh);
 }
 
 void TfrmMain::clearDocumentViews() {
@@ -110,7 +44,7 @@ void TfrmMain::clearDocumentViews() {
         editor->clear();
     }
     ui->edComment->clear();
-    m_editPending = false;
+    m_songEditor->discard();
 }
 
 void TfrmMain::setSkinId(const QString& skinId) {
@@ -152,7 +86,6 @@ void TfrmMain::replaceSongItem(int index, const QString& text) {
 }
 
 void TfrmMain::documentChanged() {
-    m_editPending = false;
     setModified();
 }
 
@@ -166,6 +99,7 @@ void TfrmMain::selectOnlySong(int song) {
 }
 
 void TfrmMain::AddRemoteSong() {
+    m_songEditor->commitPending();
     if (ui->ListAl->count() == 0) {
         return;
     }

@@ -18,6 +18,7 @@
 #include "playlist/SongEditing.h"
 #include "shell/EditorColours.h"
 #include "shell/PlaylistBox.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -77,6 +78,7 @@ void TfrmMain::selectOnlyAlbum(int album) {
 }
 
 void TfrmMain::ShowAlbum(int album) {
+    m_songEditor->commitPending();
     setAlbumDimming(false);
     if (ui->ListAl->selectedRows() != QList<int>{album}) {
         selectOnlyAlbum(album);
@@ -106,6 +108,26 @@ void TfrmMain::ShowAlbum(int album) {
     }
     updateSongCommands();
     updateAlbumCommands();
+}
+
+void TfrmMain::reselectAlbumAfterCleanUp(const PlaylistPlace& place, const QList<int>& removed) {
+    if (ui->ListAl->count() == 0) {
+        showNoAlbum();
+        return;
+    }
+    const auto before = std::count_if(removed.cbegin(), removed.cend(),
+                                      [&place](int row) { return row < place.album; });
+    ShowAlbum(std::clamp(std::max(place.album, 0) - int(before), 0, ui->ListAl->count() - 1));
+    // The song the user was on is shown again when its album is still there.
+    if (place.album >= 0 && !removed.contains(place.album) && place.song >= 0 &&
+        place.song < ui->ListSg->count()) {
+        selectOnlySong(place.song);
+    }
+}
+
+TfrmMain::PlaylistPlace TfrmMain::playlistPlace() const {
+    const QList<int> songs = ui->ListSg->selectedRows();
+    return {ui->ListAl->currentRow(), songs.size() == 1 ? songs.first() : -1};
 }
 
 void TfrmMain::albumSelectionChanged() {

@@ -19,6 +19,7 @@
 #include "player/uPlayerOptions.h"
 #include "shell/EditorColours.h"
 #include "shell/OwnedDialog.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -57,7 +58,8 @@ TfrmPlayerOptions* TfrmMain::playerOptions() {
 }
 
 void TfrmMain::showOption(const QString& id, const QString& value) {
-    playerOptions()->showOption(id, value);
+    // The document converts the volume before handing it over and reports a bad one itself.
+    [[maybe_unused]] const Result shown = playerOptions()->showOption(id, value);
 }
 
 void TfrmMain::showCaption(const QString& id, const QString& text) {
@@ -117,7 +119,6 @@ void TfrmMain::applySkinSupport() {
 }
 
 void TfrmMain::writeButtonDisplay(int number, bool shown) {
-    m_editPending = true;
     const DocumentResult<bool> written = m_document->WriteDocumentValue(
         shown ? QStringLiteral("yes") : QStringLiteral("no"), kButton, QString(), 0, number,
         QStringLiteral("display"), true);
@@ -144,6 +145,7 @@ void TfrmMain::WriteButtonLinks() {
 }
 
 void TfrmMain::openPlayerOptions(int page) {
+    m_songEditor->commitPending();
     if (const Result filled = m_document->ReadPlayerSettings(); !filled) {
         m_dialogs.error(this, filled.message());
         return;

@@ -21,6 +21,7 @@
 #include "shell/ProjectContainer.h"
 #include "shell/ProjectWriting.h"
 #include "shell/Recent.h"
+#include "shell/SongEditorController.h"
 #include "shell/ToolIcons.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
@@ -92,6 +93,7 @@ bool TfrmMain::ConfirmSaveChanges() {
 }
 
 void TfrmMain::NewProject() {
+    m_songEditor->commitPending();
     if (!ConfirmSaveChanges()) {
         return;
     }
@@ -100,8 +102,15 @@ void TfrmMain::NewProject() {
         ClearFolder(m_folders.WorkDir);
         closeFromStep3();
         const QFileInfo descriptor(choice.descriptorPath);
-        CopyFolderTree(descriptor.absolutePath(), m_folders.WorkDir);
-        CopyFolderTree(m_folders.ExeDir + QStringLiteral("files/common/"), m_folders.WorkDir);
+        for (const QString& source : QStringList{
+                 descriptor.absolutePath(), m_folders.ExeDir + QStringLiteral("files/common/")}) {
+            // A project missing part of its skin or player files would only fail later.
+            if (const Result copied = CopyFolderTree(source, m_folders.WorkDir); !copied) {
+                returnToNoProject(copied.message());
+                KeepPreviewInFront();
+                return;
+            }
+        }
         m_preview->setPreviewMoviePath(choice.moviePath.isEmpty()
                                            ? m_preview->noSwfMoviePath()
                                            : m_folders.WorkDir +
@@ -153,6 +162,7 @@ QString TfrmMain::chooseProjectToOpen() {
 }
 
 void TfrmMain::OpenProject() {
+    m_songEditor->commitPending();
     const QString path = chooseProjectToOpen();
     if (path.isEmpty()) {
         return;
@@ -161,6 +171,7 @@ void TfrmMain::OpenProject() {
 }
 
 void TfrmMain::OpenRecentProject(const QString& path) {
+    m_songEditor->commitPending();
     if (!QFileInfo(path).isFile()) {
         m_dialogs.information(this,
                               QStringLiteral("The project file you selected does not exist!"));
@@ -199,7 +210,7 @@ bool TfrmMain::openProjectFile(const QString& path) {
     m_projectFilePath = path;
     addToRecent(path);
     m_modified = false;
-    m_editPending = false;
+    m_songEditor->discard();
     return true;
 }
 
@@ -215,9 +226,12 @@ void TfrmMain::SaveProject() {
     if (documentPath().isEmpty()) {
         return;
     }
-    commitFocusedEdit();
-    if (const Result cleaned = RemoveEmptyAlbums(*m_document); !cleaned) {
-        m_dialogs.error(this, cleaned.message());
+    m_songEditor->commitPending();
+    const PlaylistPlace place = playlistPlace();
+    if (const DocumentResult<QList<int>> cleaned = RemoveEmptyAlbums(*m_document); !cleaned.ok()) {
+        m_dialogs.error(this, cleaned.status.message());
+    } else {
+        reselectAlbumAfterCleanUp(place, cleaned.value);
     }
     const QString path = m_projectFilePath.isEmpty() ? askProjectFileName() : m_projectFilePath;
     if (!path.isEmpty()) {
@@ -230,7 +244,7 @@ void TfrmMain::SaveProjectAs() {
         return;
     }
     // A typed edit belongs in the copy being saved.
-    commitFocusedEdit();
+    m_songEditor->commitPending();
     const QString path = askProjectFileName();
     if (!path.isEmpty()) {
         writeProjectTo(path);
@@ -250,7 +264,11 @@ bool TfrmMain::writeProjectTo(const QString& path) {
         m_dialogs.error(this, allowed.message());
         return false;
     }
-    RemoveUnreferencedMedia(*m_document, m_folders.WorkDir);
+    // A document that cannot be read would be packed as it is: the save stops instead.
+    if (const Result cleaned = RemoveUnreferencedMedia(*m_document, m_folders.WorkDir); !cleaned) {
+        m_dialogs.error(this, cleaned.message());
+        return false;
+    }
     showWaitPanel(true);
     // Packing runs to its end before anything else may touch the project.
     setEnabled(false);
@@ -274,7 +292,7 @@ bool TfrmMain::writeProjectTo(const QString& path) {
 }
 
 void TfrmMain::CloseProject() {
-    commitFocusedEdit();
+    m_songEditor->commitPending();
     if (!ConfirmSaveChanges()) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "publishing/fPublishing.h"
 #include "publishing/uEmbedWizard.h"
 #include "shell/OwnedDialog.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -50,11 +51,15 @@ TfrmPublishing* TfrmMain::publishing() {
 }
 
 void TfrmMain::PublishProject() {
+    m_songEditor->commitPending();
     if (documentPath().isEmpty()) {
         return;
     }
-    if (const Result cleaned = RemoveEmptyAlbums(*m_document); !cleaned) {
-        m_dialogs.error(this, cleaned.message());
+    const PlaylistPlace place = playlistPlace();
+    if (const DocumentResult<QList<int>> cleaned = RemoveEmptyAlbums(*m_document); !cleaned.ok()) {
+        m_dialogs.error(this, cleaned.status.message());
+    } else {
+        reselectAlbumAfterCleanUp(place, cleaned.value);
     }
     WriteButtonLinks();
     const QString folder = WithTrailingSeparator(
@@ -73,7 +78,10 @@ void TfrmMain::PublishProject() {
                           UserDialogs::Buttons::YesNo) == UserDialogs::Answer::No) {
         return;
     }
-    RemoveUnreferencedMedia(*m_document, m_folders.WorkDir);
+    if (const Result cleaned = RemoveUnreferencedMedia(*m_document, m_folders.WorkDir); !cleaned) {
+        m_dialogs.error(this, cleaned.message());
+        return;
+    }
     const QSize playerSize = ui->SwfPlayer->size();
     if (const Result published =
             PublishFiles(m_folders.WorkDir, m_folders.ExeDir, folder, playerSize);
@@ -85,6 +93,7 @@ void TfrmMain::PublishProject() {
 }
 
 void TfrmMain::PreviewInBrowser() {
+    m_songEditor->commitPending();
     QString page;
     if (const Result made =
             MakePreviewPage(m_folders.WorkDir, m_folders.ExeDir, ui->SwfPlayer->size(), page);

@@ -14,6 +14,7 @@
 #include "player/SkinFolders.h"
 #include "player/uSelectPD.h"
 #include "shell/OwnedDialog.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -46,6 +47,7 @@ SkinChooser& TfrmMain::skinChooser() {
 }
 
 void TfrmMain::ChangeSkin() {
+    m_songEditor->commitPending();
     const SkinChoice choice = skinChooser().chooseSkin(m_folders.ExeDir, m_skinId);
     if (choice.moviePath.isEmpty()) {
         return;
@@ -75,6 +77,7 @@ void TfrmMain::ChangeSkin() {
 }
 
 void TfrmMain::InstallPlayerDesign() {
+    m_songEditor->commitPending();
     const QString package = m_dialogs.openFile(this, QStringLiteral("Open"), m_folders.ExeDir,
                                                QStringLiteral("Zip Files (*.zip)|*.zip"));
     if (package.isEmpty()) {
@@ -95,6 +98,7 @@ void TfrmMain::InstallPlayerDesign() {
 }
 
 void TfrmMain::UpdatePlayerInProject() {
+    m_songEditor->commitPending();
     const QString skinsFolder = SkinsFolder(m_folders.ExeDir);
     const QString installed =
         m_skinId.isEmpty() ? QString() : SkinFilePath(skinsFolder, m_skinId, kMovieName);

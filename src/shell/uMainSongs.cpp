@@ -18,6 +18,7 @@
 #include "playlist/SongAdding.h"
 #include "playlist/SongEditing.h"
 #include "shell/PlaylistBox.h"
+#include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -54,12 +55,13 @@ void TfrmMain::connectSongCommands() {
     connect(ui->btnSongPic, &QPushButton::clicked, this, &TfrmMain::browseSongPicture);
     connect(ui->btnSongPicDelete, &QPushButton::clicked, this, [this] {
         ui->TntEdit4->clear();
-        m_editPending = true;
-        CommitFieldEdit(ui->TntEdit4);
+        m_songEditor->markPending(ui->TntEdit4);
+        m_songEditor->commit(ui->TntEdit4);
     });
 }
 
 void TfrmMain::ShowSong(int song) {
+    m_songEditor->commitPending();
     if (ui->ListSg->count() == 0) {
         return;
     }
@@ -78,7 +80,8 @@ void TfrmMain::ShowSong(int song) {
         return;
     }
     ui->panSongSettings->setEnabled(true);
-    const bool wasPending = m_editPending;
+    // Filling the editors from the document is not an edit.
+    const SongEditorController::Filling filling(*m_songEditor);
     // A line without a song behind it shows empty fields, not the previous song's.
     const SongFields shown = fields.value.value_or(SongFields{});
     ui->TntEdit1->setText(shown.title);
@@ -97,8 +100,6 @@ void TfrmMain::ShowSong(int song) {
     const bool localPicture = remember(ui->TntEdit4->text(), m_songPicture);
     setFileMode(localFile);
     setPictureMode(localPicture);
-    // Filling the editors from the document is not an edit.
-    m_editPending = wasPending;
 }
 
 void TfrmMain::setFileMode(bool local) {
@@ -129,7 +130,7 @@ void TfrmMain::applyMediaMode(bool local, QRadioButton* localButton, QRadioButto
     if (edit->text() != shown) {
         other = edit->text();
         edit->setText(shown);
-        m_editPending = true;
+        m_songEditor->markPending(edit);
     }
 }
 
@@ -154,11 +155,12 @@ void TfrmMain::browseSongMedia(QLineEdit* edit, SongMediaField& field, MediaFold
     }
     field.local = CopyIntoProject(m_folders.WorkDir, chosen, folder);
     edit->setText(field.local);
-    m_editPending = true;
-    CommitFieldEdit(edit);
+    m_songEditor->markPending(edit);
+    m_songEditor->commit(edit);
 }
 
 void TfrmMain::AddLocalSongs() {
+    m_songEditor->commitPending();
     const QStringList files =
         m_dialogs.openFiles(this, QStringLiteral("Open"), m_settings.defmf, kMusicFilter);
     if (files.isEmpty()) {
@@ -188,6 +190,7 @@ void TfrmMain::AddLocalSongs() {
 }
 
 void TfrmMain::DeleteSongs() {
+    m_songEditor->commitPending();
     if (ui->ListSg->count() == 0) {
         return;
     }
@@ -218,6 +221,7 @@ void TfrmMain::DeleteSongs() {
 }
 
 void TfrmMain::MoveSongs(MoveDirection direction) {
+    m_songEditor->commitPending();
     if (ui->ListSg->count() < 2) {
         return;
     }
@@ -252,6 +256,7 @@ void TfrmMain::MoveSongs(MoveDirection direction) {
 }
 
 void TfrmMain::SelectAllSongs() {
+    m_songEditor->commitPending();
     ShowSong(ui->ListSg->currentRow());
     {
         const QSignalBlocker quiet(ui->ListSg);

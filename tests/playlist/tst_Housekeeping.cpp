@@ -68,44 +68,47 @@ private Q_SLOTS:
     void removeEmptyAlbums_data() {
         QTest::addColumn<QString>("stations");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<int>>("removed");
         const QString song = s(kSong);
         QTest::newRow("empty between full")
             << s("<station name=\"One\">%1</station><station name=\"Empty\"/>"
                  "<station name=\"Two\">%1</station>")
                    .arg(song)
-            << names({"One", "Two"});
+            << names({"One", "Two"}) << QList<int>{1};
         QTest::newRow("white space only is empty")
             << s("<station name=\"One\">%1</station><station name=\"Blank\">\n  </station>")
                    .arg(song)
-            << names({"One"});
+            << names({"One"}) << QList<int>{1};
         QTest::newRow("only a comment child stays")
             << s("<station name=\"Note\"><!-- kept --></station><station name=\"Empty\"/>"
                  "<station name=\"One\">%1</station>")
                    .arg(song)
-            << names({"Note", "One"});
+            << names({"Note", "One"}) << QList<int>{1};
         QTest::newRow("several empty in a row")
             << s("<station name=\"E1\"/><station name=\"E2\"/><station name=\"One\">%1</station>"
                  "<station name=\"E3\"></station>")
                    .arg(song)
-            << names({"One"});
-        QTest::newRow("all empty")
-            << s("<station name=\"E1\"/><station name=\"E2\"/>") << QStringList();
+            << names({"One"}) << QList<int>{0, 1, 3};
+        QTest::newRow("all empty") << s("<station name=\"E1\"/><station name=\"E2\"/>")
+                                   << QStringList() << QList<int>{0, 1};
         QTest::newRow("none empty")
             << s("<station name=\"One\">%1</station><station name=\"Two\">%1</station>").arg(song)
-            << names({"One", "Two"});
+            << names({"One", "Two"}) << QList<int>{};
     }
     void removeEmptyAlbums() {
         QFETCH(QString, stations);
         QFETCH(QStringList, expected);
+        QFETCH(QList<int>, removed);
         ScratchFolder dir;
         const QString path = dir.write(s("mp3player.xml"), playerDocument(stations));
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(path);
 
-        const Result result = RemoveEmptyAlbums(document);
-        QVERIFY2(result.ok(), qPrintable(result.message()));
+        const DocumentResult<QList<int>> result = RemoveEmptyAlbums(document);
+        QVERIFY2(result.ok(), qPrintable(result.status.message()));
         QCOMPARE(stationNames(path), expected);
+        QCOMPARE(result.value, removed);
         // The views were reloaded from the file: cleared first, then the remaining albums.
         QVERIFY(!view.calls.isEmpty());
         QCOMPARE(view.calls.first(), s("clear"));
@@ -121,7 +124,7 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(path);
 
-        const Result result = RemoveEmptyAlbums(document);
+        const Result result = RemoveEmptyAlbums(document).status;
         QVERIFY(!result.ok());
         QCOMPARE(result.message(), s("Unable to open XML file"));
         QCOMPARE(readAll(path), broken);
@@ -147,7 +150,7 @@ private Q_SLOTS:
         PlayerDocument document(view, refuseToWrite);
         document.setDocumentPath(path);
 
-        const Result result = RemoveEmptyAlbums(document);
+        const Result result = RemoveEmptyAlbums(document).status;
         QCOMPARE(result.message(), s("Error in saving XML file"));
         QCOMPARE(readAll(path), original);
         QVERIFY(view.calls.isEmpty());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QQueue>
@@ -64,7 +66,9 @@ public:
     explicit ProjectRig(bool show = true, const QStringList& storedRecent = {}) {
         clearRecentStore();
         storeRecent(storedRecent);
-        CopyFolderTree(QStringLiteral(BREL_DATA_DIR), exeDir);
+        if (const Result staged = CopyFolderTree(QStringLiteral(BREL_DATA_DIR), exeDir); !staged) {
+            QTest::qFail(qPrintable(staged.message()), __FILE__, __LINE__);
+        }
         window = std::make_unique<TfrmMain>(
             FolderInputs{exeDir, PrepareAppDataDir(root.path() + QStringLiteral("data")),
                          root.path() + QStringLiteral("tmp")},
@@ -158,3 +162,41 @@ private:
         store->sync();
     }
 };
+
+// One album of a playlist that loadAlbums() puts into a rig's project.
+struct Album {
+    QString name;
+    QStringList songs;  // titles; each song's file is "radio/<title>.mp3", present on disk
+};
+
+// A project made with New whose playlist is replaced by `albums`, shown as after opening it.
+inline void loadAlbums(ProjectRig& rig, const QList<Album>& albums) {
+    rig.window->settings().cbdefs = 0;
+    rig.newProject();
+    QByteArray stations;
+    for (const Album& album : albums) {
+        stations += "<station name=\"" + album.name.toUtf8() + "\">";
+        for (const QString& title : album.songs) {
+            const QByteArray file = "radio/" + title.toUtf8() + ".mp3";
+            stations += "<song><title>" + title.toUtf8() + "</title><composer/><file>" + file +
+                        "</file><artistpic/><song_url/></song>";
+            QDir().mkpath(rig.work(QStringLiteral("radio")));
+            QFile media(rig.work(QString::fromUtf8(file)));
+            media.open(QIODevice::WriteOnly);
+            media.write(title.toUtf8());
+        }
+        stations += "</station>";
+    }
+    const QString path = rig.window->documentPath();
+    QByteArray document = readAll(path);
+    const qsizetype from = document.indexOf("<station");
+    const qsizetype to = document.lastIndexOf("</musicplayer>");
+    QVERIFY(from > 0 && to > from);
+    document.replace(from, to - from, stations);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(document);
+    file.close();
+    QVERIFY(rig.window->document().LoadPlayerDocument(path));
+    rig.window->ShowAlbum(0);
+}

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,7 @@
 #include "shell/MainPlacement.h"
 #include "shell/MenuStyle.h"
 #include "shell/PaneSplitter.h"
+#include "shell/SongEditorController.h"
 #include "shell/uAbout.h"
 #include "shell/uMain.h"
 
@@ -425,7 +427,7 @@ private Q_SLOTS:
         auto* pages = rig.find<QTabWidget>(QStringLiteral("CtrlPage"));
         pages->setCurrentIndex(1);
         QCOMPARE(refresh.count(), 0);
-        rig.window->setEditPending(true);
+        rig.window->songEditor().markPending(rig.find<QLineEdit>(QStringLiteral("edAName")));
         pages->setCurrentIndex(2);
         QCOMPARE(refresh.count(), 1);
         // The command state's own page switching is no user's page change.
@@ -449,7 +451,7 @@ private Q_SLOTS:
         QVERIFY(!preview.refreshPending());
         QVERIFY(
             readAll(rig.exeDir + QStringLiteral("brelmusicplayer.ini")).contains("autorefresh=0"));
-        rig.window->setEditPending(true);
+        rig.window->songEditor().markPending(rig.find<QLineEdit>(QStringLiteral("edAName")));
         rig.find<QTabWidget>(QStringLiteral("CtrlPage"))->setCurrentIndex(1);
         QVERIFY(!preview.refreshPending());
 

@@ -216,7 +216,7 @@ void TestProjectCommands::secondSaveReplacesTheArchive() {
     rig.window->settings().defs2 = rig.root.write(QStringLiteral("songs/two.mp3"), "second");
     rig.newProject();
     // An album without songs, a file no song names, and a folder of the user's own.
-    rig.window->document().load(LoadMessage::Open);
+    QVERIFY(rig.window->document().load(LoadMessage::Open));
     rig.window->document().root().append_child("station").append_attribute("name") = "Empty";
     QVERIFY(rig.window->document().save());
     QVERIFY(
@@ -355,8 +355,8 @@ void TestProjectCommands::closeKeepsWorkDirAndExitEmptiesIt() {
 void TestProjectCommands::infoZipProjectOpens() {
     ProjectRig rig;
     ScratchFolder project;
-    CopyFolderTree(rig.exeDir + QStringLiteral("Skins/bar-ribbon"), project.path());
-    CopyFolderTree(rig.exeDir + QStringLiteral("files/common"), project.path());
+    QVERIFY(CopyFolderTree(rig.exeDir + QStringLiteral("Skins/bar-ribbon"), project.path()));
+    QVERIFY(CopyFolderTree(rig.exeDir + QStringLiteral("files/common"), project.path()));
     const QString file = rig.root.path() + QStringLiteral("infozip.ppl");
     const ZipTestSupport::ToolRun zipped = ZipTestSupport::runTool(
         QStringLiteral("zip"),

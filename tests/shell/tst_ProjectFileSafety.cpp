@@ -25,6 +25,52 @@ QStringList hiddenFilesIn(const QString& folder) {
 class TestProjectFileSafety : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The media clean-up before packing or publishing cannot read the document: the command
+    // stops with the document's save error instead of packing or publishing a broken project.
+    void unreadableDocumentStopsSaveAndPublish_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("boxes");  // error boxes shown before the clean-up's
+        QTest::newRow("Save As") << s("save as") << 0;
+        QTest::newRow("Save") << s("save") << 1;
+        QTest::newRow("Publish") << s("publish") << 7;
+    }
+    void unreadableDocumentStopsSaveAndPublish() {
+        QFETCH(QString, command);
+        QFETCH(int, boxes);
+        ProjectRig rig;
+        rig.newProject();
+        rig.makeModified();
+        QFile broken(rig.window->documentPath());
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("<musicplayer><station");
+        broken.close();
+        const QString file = rig.root.path() + s("broken.ppl");
+        const QString site = rig.root.path() + s("site/");
+        QDir().mkpath(site);
+        for (int i = 0; i <= boxes; ++i) {
+            rig.dialogs.expectMessage(Answer::Ok);
+        }
+        if (command == s("publish")) {
+            rig.dialogs.expectFolder(site);
+            rig.window->PublishProject();
+        } else {
+            rig.dialogs.expectFile(file);
+            if (command == s("save")) {
+                rig.window->SaveProject();
+            } else {
+                rig.window->SaveProjectAs();
+            }
+        }
+        QVERIFY(rig.dialogs.allConsumed());
+        QCOMPARE(rig.dialogs.shownTexts().size(), boxes + 1);
+        QCOMPARE(rig.dialogs.shownTexts().last(), s("Error in saving XML file"));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(hiddenFilesIn(site).isEmpty());
+        QVERIFY(rig.window->isModified());
+        QVERIFY(rig.window->isEnabled());
+        QVERIFY(!rig.waitPanelShown());
+    }
+
     void projectFileInAProgramFolderIsRefused_data() {
         QTest::addColumn<QString>("folder");  // "work" or "scratch", then a subfolder
         QTest::addColumn<bool>("saveAs");
