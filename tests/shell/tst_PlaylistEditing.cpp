@@ -379,8 +379,9 @@ void TestPlaylistEditing::remoteAddressesOpenInRemoteMode() {
     loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("first")}}});
     rig.action("miSongAddRemote")->trigger();
     auto* file = rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit3"));
-    file->setText(value);
-    rig.window->setEditPending(true);
+    file->setFocus();
+    file->selectAll();
+    QTest::keyClicks(file, value);
     QTest::keyClick(file, Qt::Key_Return);
     QCOMPARE(rig.songFile(0, 1), value);
     // Shown again as after opening the project.
