@@ -10,6 +10,8 @@
 #include "app/AppSettings.h"
 #include "ftp/FtpUpload.h"
 #include "ftp/RemoteBrowser.h"
+#include "ftp/SavedFtpSettings.h"
+#include "ftp/ServerTrust.h"
 #include "ftp/uFtpCreateDirectory.h"
 #include "ftp/unitPublishUrl.h"
 #include "platform/OpenUrl.h"
@@ -66,12 +68,7 @@ TfrmFtpModule::~TfrmFtpModule() = default;
 
 void TfrmFtpModule::StartUpload(QWidget* parent, const AppSettings& settings,
                                 const QString& publishFolder, UserDialogs& dialogs) {
-    FtpSettings ftp;
-    ftp.host = settings.defFtpHost;
-    ftp.login = settings.defFtpUser;
-    ftp.password = settings.defFtpPass;
-    ftp.portText = settings.defFtpPort;
-    ftp.transferMode = settings.defTransferMode;
+    const FtpSettings ftp = SavedFtpSettings(settings);
     TfrmFtpModule window(parent);
     window.setDialogs(&dialogs);
     window.prepare(ftp, settings.defFtpDir, publishFolder);
@@ -126,6 +123,8 @@ void TfrmFtpModule::openConnection() {
         ui->btnStart->setEnabled(true);
     });
     connect(m_browser.get(), &RemoteBrowser::openFailed, this, &TfrmFtpModule::showFailure);
+    connect(m_browser.get(), &RemoteBrowser::identityRefused, this,
+            &TfrmFtpModule::identityRefused);
     connect(m_browser.get(), &RemoteBrowser::listed, this, &TfrmFtpModule::showRemote);
     connect(m_browser.get(), &RemoteBrowser::failed, this,
             [this](const QString& message) { m_dialogs->error(this, message); });
@@ -135,6 +134,18 @@ void TfrmFtpModule::openConnection() {
             QStringLiteral("Fail to create directory, please check your account permission!"));
     });
     m_browser->open(m_remoteFolder);
+}
+
+// The user is asked once about a server the system cannot vouch for; after a yes the same
+// browser connects again.
+void TfrmFtpModule::identityRefused(int issue, const HostIdentity& presented,
+                                    const QString& message) {
+    if (ConfirmServerIdentity(*m_dialogs, this, m_settings, FtpClient::TrustIssue(issue),
+                              presented, message)) {
+        m_browser->open(m_remoteFolder);
+        return;
+    }
+    showFailure(message);
 }
 
 void TfrmFtpModule::scanLocalFolder() {

@@ -64,6 +64,7 @@ private:
     void fillRemoteList(const QList<FtpEntry>& entries);
     void setRemoteEnabled(bool enabled);
     void showFailure(const QString& message);
+    void identityRefused(int issue, const HostIdentity& presented, const QString& message);
     void suggestAddress(const QString& start, bool derive);
 
     void remoteItemActivated(QTreeWidgetItem* item);

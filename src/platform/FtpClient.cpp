@@ -336,16 +336,94 @@ Result FtpClient::makeFolder(const QString& path) {
         return ready;
     }
     // A quoted command runs before libcurl changes folder, so the path is given in full.
-    const QByteArray command = sftp() ? QByteArray("mkdir " + quotedPath(absolute))
-                                      : QByteArray("MKD " + absolute.toUtf8());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> commands(
-        curl_slist_append(nullptr, command.constData()), &curl_slist_free_all);
+    return runCommands({sftp() ? QByteArray("mkdir " + quotedPath(absolute))
+                               : QByteArray("MKD " + absolute.toUtf8())});
+}
+
+Result FtpClient::runCommands(const QList<QByteArray>& commands) {
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(nullptr,
+                                                                     &curl_slist_free_all);
+    for (const QByteArray& command : commands) {
+        list.reset(curl_slist_append(list.release(), command.constData()));
+    }
     CURL* curl = m_session->begin(m_baseUrl + '/');
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(curl, CURLOPT_QUOTE, commands.get());
+        curl_easy_setopt(curl, CURLOPT_QUOTE, list.get());
     }
     return m_session->perform();
+}
+
+Result FtpClient::renameFile(const QString& from, const QString& to) {
+    QString source;
+    QString target;
+    if (Result ready = connectedPath(from, source); !ready) {
+        return ready;
+    }
+    if (Result ready = absolutePath(to, target); !ready) {
+        return ready;
+    }
+    const QList<QByteArray> rename =
+        sftp() ? QList<QByteArray>{"rename " + quotedPath(source) + ' ' + quotedPath(target)}
+               : QList<QByteArray>{"RNFR " + source.toUtf8(), "RNTO " + target.toUtf8()};
+    Result renamed = runCommands(rename);
+    if (!renamed) {
+        // SFTP (version 3) and some FTP servers never replace a file by renaming.
+        if (deleteFile(target)) {
+            renamed = runCommands(rename);
+        }
+    }
+    return renamed;
+}
+
+Result FtpClient::deleteFile(const QString& path) {
+    QString absolute;
+    if (Result ready = connectedPath(path, absolute); !ready) {
+        return ready;
+    }
+    return runCommands({sftp() ? QByteArray("rm " + quotedPath(absolute))
+                               : QByteArray("DELE " + absolute.toUtf8())});
+}
+
+namespace {
+
+struct SmallDownload {
+    QByteArray* data = nullptr;
+    qint64 maxBytes = 0;
+    bool tooBig = false;
+};
+
+size_t appendLimited(char* chunk, size_t size, size_t count, void* target) {
+    auto* download = static_cast<SmallDownload*>(target);
+    if (download->data->size() + qint64(size * count) > download->maxBytes) {
+        download->tooBig = true;
+        return 0;
+    }
+    download->data->append(chunk, qsizetype(size * count));
+    return size * count;
+}
+
+}  // namespace
+
+Result FtpClient::downloadSmall(const QString& path, QByteArray& data, qint64 maxBytes) {
+    data.clear();
+    QString absolute;
+    if (Result ready = connectedPath(path, absolute); !ready) {
+        return ready;
+    }
+    SmallDownload download{&data, maxBytes};
+    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, sftp()));
+    if (curl != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendLimited);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    }
+    const Result read = m_session->perform();
+    if (download.tooBig) {
+        data.clear();
+        return Result::failure(
+            QStringLiteral("%1 on the server is larger than %2 bytes.").arg(path).arg(maxBytes));
+    }
+    return read;
 }
 
 Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath,
@@ -448,9 +526,16 @@ void FtpClient::disconnect() {
 }
 
 Result FtpClient::testConnection(const FtpSettings& settings, QString* entryFolder,
-                                 const FtpTimeouts& timeouts, const QString& folder) {
+                                 const FtpTimeouts& timeouts, const QString& folder,
+                                 TrustIssue* issue, HostIdentity* presented) {
     FtpClient client(settings, timeouts);
     Result result = client.connect();
+    if (issue != nullptr) {
+        *issue = client.trustIssue();
+    }
+    if (presented != nullptr) {
+        *presented = client.presentedIdentity();
+    }
     if (result) {
         QStringList lines;
         const QString listed = folder.isEmpty() ? client.entryFolder() : folder;

@@ -102,6 +102,15 @@ public:
     Result uploadFile(const QString& localPath, const QString& remotePath,
                       const Progress& progress = {});
 
+    // Renames a file (RNFR/RNTO, or rename over SFTP), replacing a file of the new name: where
+    // the server refuses to replace, the old file is deleted first.
+    Result renameFile(const QString& from, const QString& to);
+    // Deletes a file (DELE, or rm over SFTP).
+    Result deleteFile(const QString& path);
+    // Reads a small file from the server; more than `maxBytes` fails, so a hostile server
+    // cannot fill the memory.
+    Result downloadSmall(const QString& path, QByteArray& data, qint64 maxBytes);
+
     // The size of a file on the server (SIZE); -1 when the server does not say.
     Result remoteSize(const QString& path, qint64& size);
 
@@ -115,8 +124,10 @@ public:
     // Logs in and lists `folder` (the login folder when empty), which proves the login, the
     // folder and the data connections of the chosen transfer mode. On success `entryFolder`,
     // when given, receives the login folder.
+    // When the server's identity was refused, `issue` and `presented` (when given) say why.
     static Result testConnection(const FtpSettings& settings, QString* entryFolder = nullptr,
-                                 const FtpTimeouts& timeouts = {}, const QString& folder = {});
+                                 const FtpTimeouts& timeouts = {}, const QString& folder = {},
+                                 TrustIssue* issue = nullptr, HostIdentity* presented = nullptr);
 
 private:
     class Session;
@@ -133,6 +144,8 @@ private:
     Result refuseIdentity(const HostIdentity& known, const HostIdentity& presented);
     HostIdentity probeCertificate();
     Result sftpSize(const QString& absolute, qint64& size);
+    // Runs server commands (quote commands) without a transfer.
+    Result runCommands(const QList<QByteArray>& commands);
     bool sftp() const { return m_settings.protocol == FtpProtocol::Sftp; }
 
     FtpSettings m_settings;

@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +207,64 @@ private Q_SLOTS:
         rig.click("btnClose");  // no question once the upload has ended
         QVERIFY(rig.dialogs.shown().isEmpty());
         QVERIFY(!rig.window->isVisible());
+    }
+
+    // A server the system cannot vouch for: the window shows the certificate's fingerprint and
+    // asks once; yes remembers it and uploads over TLS, no ends on the failure page. A
+    // certificate other than the one trusted is refused with a warning and never asked about.
+    void serverIdentityIsAskedAboutOnce_data() {
+        QTest::addColumn<bool>("trustedBefore");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("unknown, accepted") << false << int(Answer::Yes);
+        QTest::newRow("unknown, refused") << false << int(Answer::No);
+        QTest::newRow("changed") << true << int(Answer::Ok);
+    }
+    void serverIdentityIsAskedAboutOnce() {
+        QFETCH(bool, trustedBefore);
+        QFETCH(int, answer);
+        Rig rig;
+        writePublishFolder(rig.local);
+        QTemporaryDir keys;
+        LocalFtpServer::Options options;
+        options.tlsCertificate = keys.filePath(QStringLiteral("server.pem"));
+        QVERIFY(rig.start(options));
+        FtpSettings settings = rig.server->settings();
+        QCOMPARE(settings.protocol, FtpProtocol::FtpTls);
+        settings.trustFile = keys.filePath(QStringLiteral("trusted.json"));
+        if (trustedBefore) {
+            QVERIFY(FtpClient::trustIdentity(
+                settings, {QString(), QStringLiteral("SHA256:someoneelse"), "sha256//x"}));
+        }
+        rig.dialogs.expectMessage(Answer(answer));
+        rig.open(QString(), settings);
+        if (Answer(answer) != Answer::Yes) {
+            WAIT_PAGE(rig, "Failed");
+            QCOMPARE(rig.dialogs.shown().size(), 1);
+            const UserDialogs::Kind kind = rig.dialogs.shown().first().kind;
+            QCOMPARE(kind, trustedBefore ? UserDialogs::Kind::Warning
+                                         : UserDialogs::Kind::Confirmation);
+            QVERIFY(rig.text("lbReason").contains(QLatin1String("SHA256:")));
+            QCOMPARE(rig.text("lbReason").startsWith(QLatin1String("WARNING:")), trustedBefore);
+            QCOMPARE(TrustedHosts(settings.trustFile).find(settings.address()).fingerprint,
+                     trustedBefore ? QStringLiteral("SHA256:someoneelse") : QString());
+            QVERIFY(filesBelow(rig.root.path()).isEmpty());
+            return;
+        }
+        WAIT_PAGE(rig, "Initial");
+        const HostIdentity trusted = TrustedHosts(settings.trustFile).find(settings.address());
+        QVERIFY(!trusted.isEmpty());
+        QCOMPARE(rig.dialogs.shown().size(), 1);
+        QVERIFY(rig.dialogs.shown().first().text.contains(trusted.fingerprint));
+        rig.click("btnStart");
+        WAIT_PAGE(rig, "Complete");
+        for (const QString& file : filesBelow(rig.local.path())) {
+            QVERIFY2(readAll(rig.root.path() + file) == readAll(rig.local.path() + file),
+                     qPrintable(file));
+        }
+        // A second window trusts the server without asking.
+        rig.open(QString(), settings);
+        WAIT_PAGE(rig, "Initial");
+        QCOMPARE(rig.dialogs.shown().size(), 1);
     }
 
     // The server lists the folder in capitals: it is not made again and its files are replaced.
