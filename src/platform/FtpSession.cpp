@@ -92,6 +92,12 @@ CURL* FtpClient::Session::begin(const QByteArray& url) {
 void FtpClient::Session::setSecurityOptions() {
     if (m_protocol == FtpProtocol::FtpTls) {
         curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        // Under TLS 1.3 the server sends session tickets after the handshake. libcurl 7.88 never
+        // reads them on a data connection, so closing it resets the connection and the server
+        // loses the end of the file it was still reading (seen as a short upload). TLS 1.2
+        // sends them inside the handshake.
+        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION,
+                         long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
         if (m_probe || !m_pin.isEmpty()) {
             // The system store does not vouch for this server; the pin does, or nothing is
             // trusted and only the certificate is read.

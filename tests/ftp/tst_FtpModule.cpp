@@ -256,7 +256,8 @@ private Q_SLOTS:
         QCOMPARE(rig.dialogs.shown().size(), 1);
         QVERIFY(rig.dialogs.shown().first().text.contains(trusted.fingerprint));
         rig.click("btnStart");
-        WAIT_PAGE(rig, "Complete");
+        QTRY_VERIFY2_WITH_TIMEOUT(rig.page() == QLatin1String("Complete"),
+                                  qPrintable(rig.text("lbReason")), 30000);
         for (const QString& file : filesBelow(rig.local.path())) {
             QVERIFY2(readAll(rig.root.path() + file) == readAll(rig.local.path() + file),
                      qPrintable(file));

@@ -35,7 +35,7 @@ QMap<QString, QByteArray> snapshot(const QString& root) {
     return files;
 }
 
-// One server of either kind serving `root`, trusted, with a log of the files it received.
+// One server of any kind serving `root`, its identity trusted.
 class Server {
 public:
     Server(const QString& kind, const QString& root) : m_kind(kind), m_root(root) {}
@@ -50,15 +50,25 @@ public:
             return bool(FtpClient::trustIdentity(settings(), probe.presentedIdentity()));
         }
         LocalFtpServer::Options options;
-        options.commandLog = m_keys.filePath(QStringLiteral("commands.log"));
+        if (m_kind == QLatin1String("ftps")) {
+            options.tlsCertificate = m_keys.filePath(QStringLiteral("server.pem"));
+        }
         m_ftp = std::make_unique<LocalFtpServer>(m_root, options);
-        return m_ftp->start(error);
+        if (!m_ftp->start(error)) {
+            return false;
+        }
+        FtpClient probe(settings());
+        probe.connect();
+        return m_kind == QLatin1String("ftp") ||
+               bool(FtpClient::trustIdentity(settings(), probe.presentedIdentity()));
     }
     FtpSettings settings() const {
         if (m_ssh) {
             return m_ssh->settings(m_keys.filePath(QStringLiteral("trusted.json")));
         }
-        return m_ftp->settings();
+        FtpSettings settings = m_ftp->settings();
+        settings.trustFile = m_keys.filePath(QStringLiteral("trusted.json"));
+        return settings;
     }
     QString remoteFolder() const { return m_ssh ? m_root : QStringLiteral("/"); }
 
@@ -185,6 +195,7 @@ private Q_SLOTS:
     void changesOnlyAgainstRealServers_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("FTP") << QStringLiteral("ftp");
+        QTest::newRow("FTP over TLS") << QStringLiteral("ftps");
         QTest::newRow("SFTP") << QStringLiteral("sftp");
     }
     // The life of a published folder uploaded again and again.
