@@ -15,8 +15,7 @@ const QList<CliVerb>& CliVerbs() {
          QStringLiteral("Publish a project into a folder, as the Publish command does."),
          &RunPublishVerb},
         {QStringLiteral("upload"),
-         QStringLiteral("Upload a published folder with the saved FTP settings."),
-         &RunUploadVerb},
+         QStringLiteral("Upload a published folder with the saved FTP settings."), &RunUploadVerb},
     };
     return verbs;
 }

@@ -9,9 +9,9 @@ class QTextStream;
 // Exit statuses of the command-line verbs.
 enum CliStatus {
     kCliSuccess = 0,
-    kCliFailed = 1,       // the work itself failed: a copy, a connection, a login, a transfer
-    kCliUsage = 2,        // wrong arguments, a missing project, a folder that is not empty
-    kCliUntrusted = 3,    // the server's certificate or host key is not trusted
+    kCliFailed = 1,     // the work itself failed: a copy, a connection, a login, a transfer
+    kCliUsage = 2,      // wrong arguments, a missing project, a folder that is not empty
+    kCliUntrusted = 3,  // the server's certificate or host key is not trusted
 };
 
 // What a verb may use besides its arguments, so that tests can run it in-process.

@@ -75,8 +75,8 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
                     QStringLiteral("usage: brelplayer publish PROJECT.ppl DIR [--overwrite]"));
     }
     const QString project = positional.at(0);
-    const QString folder = WithTrailingSeparator(QDir::fromNativeSeparators(
-        QFileInfo(positional.at(1)).absoluteFilePath()));
+    const QString folder = WithTrailingSeparator(
+        QDir::fromNativeSeparators(QFileInfo(positional.at(1)).absoluteFilePath()));
     if (!QFileInfo(project).isFile()) {
         return fail(context, kCliUsage, QStringLiteral("no project file %1").arg(project));
     }
@@ -110,8 +110,7 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
         return fail(context, kCliFailed, published.message());
     }
     *context.out << QDir::toNativeSeparators(folder + PublishNames::kPage) << '\n';
-    *context.err << "Published " << project << " into " << QDir::toNativeSeparators(folder)
-                 << '\n';
+    *context.err << "Published " << project << " into " << QDir::toNativeSeparators(folder) << '\n';
     context.err->flush();
     return kCliSuccess;
 }

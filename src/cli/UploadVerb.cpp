@@ -48,8 +48,9 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
         valueOption(QStringLiteral("port"), QStringLiteral("server port"), QStringLiteral("port"));
     const QCommandLineOption user =
         valueOption(QStringLiteral("user"), QStringLiteral("login"), QStringLiteral("name"));
-    const QCommandLineOption remoteDir = valueOption(
-        QStringLiteral("remote-dir"), QStringLiteral("folder on the server"), QStringLiteral("dir"));
+    const QCommandLineOption remoteDir =
+        valueOption(QStringLiteral("remote-dir"), QStringLiteral("folder on the server"),
+                    QStringLiteral("dir"));
     const QCommandLineOption key = valueOption(
         QStringLiteral("key"), QStringLiteral("SSH private key for SFTP"), QStringLiteral("file"));
     const QCommandLineOption passive(QStringLiteral("passive"), QStringLiteral("passive mode"));
@@ -60,9 +61,9 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
     const QCommandLineOption remove(QStringLiteral("delete-removed"),
                                     QStringLiteral("delete files the last upload sent that are "
                                                    "gone here"));
-    const QCommandLineOption accept = valueOption(QStringLiteral("accept-fingerprint"),
-                                                  QStringLiteral("trust this server identity"),
-                                                  QStringLiteral("SHA256:..."));
+    const QCommandLineOption accept =
+        valueOption(QStringLiteral("accept-fingerprint"),
+                    QStringLiteral("trust this server identity"), QStringLiteral("SHA256:..."));
     parser.addOptions(
         {protocol, host, port, user, remoteDir, key, passive, active, all, dryRun, remove, accept});
     if (!parser.parse(QStringList{QStringLiteral("brelplayer upload")} + arguments)) {
@@ -88,10 +89,9 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
             saved.defFtpPort.clear();
         }
     }
-    for (const auto& [option, field] : {std::pair{&host, &saved.defFtpHost},
-                                        std::pair{&port, &saved.defFtpPort},
-                                        std::pair{&user, &saved.defFtpUser},
-                                        std::pair{&remoteDir, &saved.defFtpDir}}) {
+    for (const auto& [option, field] :
+         {std::pair{&host, &saved.defFtpHost}, std::pair{&port, &saved.defFtpPort},
+          std::pair{&user, &saved.defFtpUser}, std::pair{&remoteDir, &saved.defFtpDir}}) {
         if (parser.isSet(*option)) {
             *field = parser.value(*option);
         }
@@ -153,10 +153,10 @@ int checkIdentity(const UploadRequest& request, const CliContext& context,
                             QStringLiteral(" To trust it, run again with --accept-fingerprint %1")
                                 .arg(presented.fingerprint));
         }
-        return fail(context,
-                    client->trustIssue() == FtpClient::TrustIssue::None ? kCliFailed
-                                                                        : kCliUntrusted,
-                    connected.message());
+        return fail(
+            context,
+            client->trustIssue() == FtpClient::TrustIssue::None ? kCliFailed : kCliUntrusted,
+            connected.message());
     }
     return kCliSuccess;
 }
@@ -182,14 +182,14 @@ int RunUploadVerb(const QStringList& arguments, const CliContext& context) {
     QString failure;
     QString ending;
     int status = kCliFailed;
-    QObject::connect(&upload, &FtpUpload::fileStarted,
-                     [&](int index, int total, const QString&, const QString& remote) {
-                         if (!context.terminal) {
-                             err << QStringLiteral("(%1 of %2) %3\n").arg(index).arg(total).arg(
-                                 remote);
-                             err.flush();
-                         }
-                     });
+    QObject::connect(
+        &upload, &FtpUpload::fileStarted,
+        [&](int index, int total, const QString&, const QString& remote) {
+            if (!context.terminal) {
+                err << QStringLiteral("(%1 of %2) %3\n").arg(index).arg(total).arg(remote);
+                err.flush();
+            }
+        });
     QObject::connect(&upload, &FtpUpload::bytesSent, [&](qint64, qint64, qint64 all, qint64 total) {
         if (meter.total() != total) {
             meter.start(total, clock.elapsed());
@@ -216,7 +216,8 @@ int RunUploadVerb(const QStringList& arguments, const CliContext& context) {
                                              : QStringLiteral(", %1 removed").arg(removed);
         }
     });
-    QObject::connect(&upload, &FtpUpload::failed, [&](const QString& message) { failure = message; });
+    QObject::connect(&upload, &FtpUpload::failed,
+                     [&](const QString& message) { failure = message; });
     QObject::connect(&upload, &FtpUpload::completed, [&] { status = kCliSuccess; });
     QEventLoop loop;
     QObject::connect(&upload, &FtpUpload::finished, &loop, &QEventLoop::quit);

@@ -140,8 +140,9 @@ Result TFtpThread::planChanges(const UploadPlan& plan, QHash<QString, QByteArray
             }
             const QByteArray hash = FileSha256(m_localRoot + item.relativePath);
             if (hash.isEmpty()) {
-                return Result::failure(QStringLiteral("Cannot read %1").arg(
-                    QDir::toNativeSeparators(m_localRoot + item.relativePath)));
+                return Result::failure(
+                    QStringLiteral("Cannot read %1")
+                        .arg(QDir::toNativeSeparators(m_localRoot + item.relativePath)));
             }
             hashes.insert(item.relativePath, hash);
         }
@@ -182,8 +183,7 @@ Result TFtpThread::removeFiles(const QStringList& paths) {
 
 // Written last, under a temporary name, so a manifest on the server always describes files that
 // are all in place.
-Result TFtpThread::writeManifest(const UploadPlan& plan,
-                                 const QHash<QString, QByteArray>& hashes) {
+Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QByteArray>& hashes) {
     QList<ManifestEntry> entries;
     for (const UploadItem& item : plan.files) {
         entries.append({item.relativePath, item.size, hashes.value(item.relativePath)});

@@ -54,8 +54,7 @@ class TFtpThread : public QObject {
     Q_OBJECT
 public:
     TFtpThread(std::unique_ptr<FtpClient> client, const QString& localRoot,
-               const QString& remoteFolder, const UploadOptions& options,
-               std::atomic<bool>& stop);
+               const QString& remoteFolder, const UploadOptions& options, std::atomic<bool>& stop);
     ~TFtpThread() override;
 
     // From any thread: whatever the client is doing ends within about a second.

@@ -1,11 +1,11 @@
 #include "ftp/UploadChanges.h"
 
 #include <QCryptographicHash>
-#include <QSet>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include "platform/FtpListing.h"
 

@@ -50,7 +50,7 @@ private:
     std::unique_ptr<Ui::TfrmFtpSetting> ui;
     QtUserDialogs m_qtDialogs;
     UserDialogs* m_dialogs = &m_qtDialogs;
-    int m_testGeneration = 0;  // which connection test the result label waits for
+    int m_testGeneration = 0;                   // which connection test the result label waits for
     FtpProtocol m_protocol = FtpProtocol::Ftp;  // the protocol the port text was chosen for
     QString m_trustFile;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ftp/AddressSuggestion.h"
+#include "ftp/FtpUpload.h"
 #include "ftp/TransferMeter.h"
 #include "platform/FtpClient.h"
 #include "platform/FtpListing.h"
@@ -65,6 +66,8 @@ private:
     void setRemoteEnabled(bool enabled);
     void showFailure(const QString& message);
     void identityRefused(int issue, const HostIdentity& presented, const QString& message);
+    UploadOptions chosenOptions() const;
+    void showChangesClicked();
     void suggestAddress(const QString& start, bool derive);
 
     void remoteItemActivated(QTreeWidgetItem* item);

@@ -341,8 +341,7 @@ Result FtpClient::makeFolder(const QString& path) {
 }
 
 Result FtpClient::runCommands(const QList<QByteArray>& commands) {
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(nullptr,
-                                                                     &curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(nullptr, &curl_slist_free_all);
     for (const QByteArray& command : commands) {
         list.reset(curl_slist_append(list.release(), command.constData()));
     }

@@ -97,7 +97,7 @@ void FtpClient::Session::setSecurityOptions() {
         // loses the end of the file it was still reading (seen as a short upload). TLS 1.2
         // sends them inside the handshake.
         curl_easy_setopt(m_curl, CURLOPT_SSLVERSION,
-                         long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                         long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         if (m_probe || !m_pin.isEmpty()) {
             // The system store does not vouch for this server; the pin does, or nothing is
             // trusted and only the certificate is read.

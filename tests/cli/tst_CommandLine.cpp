@@ -167,16 +167,11 @@ private Q_SLOTS:
         } else if (situation == QLatin1String("protocol")) {
             protocol = QStringLiteral("gopher");
         }
-        const QStringList arguments{QStringLiteral("upload"),
-                                    folder,
-                                    QStringLiteral("--protocol"),
-                                    protocol,
-                                    QStringLiteral("--host"),
-                                    QStringLiteral("127.0.0.1"),
-                                    QStringLiteral("--port"),
-                                    QString::number(port),
-                                    QStringLiteral("--user"),
-                                    LocalFtpServer::user(),
+        const QStringList arguments{QStringLiteral("upload"),     folder,
+                                    QStringLiteral("--protocol"), protocol,
+                                    QStringLiteral("--host"),     QStringLiteral("127.0.0.1"),
+                                    QStringLiteral("--port"),     QString::number(port),
+                                    QStringLiteral("--user"),     LocalFtpServer::user(),
                                     QStringLiteral("--passive")};
         const Outcome outcome = run(arguments, local.path() + QStringLiteral("noinst/"), password);
         QCOMPARE(outcome.status, status);
@@ -207,16 +202,11 @@ private Q_SLOTS:
         options.tlsCertificate = keys.filePath(QStringLiteral("server.pem"));
         LocalFtpServer server(root.path(), options);
         START_SERVER(server);
-        QStringList arguments{QStringLiteral("upload"),
-                              local.path(),
-                              QStringLiteral("--protocol"),
-                              QStringLiteral("ftps"),
-                              QStringLiteral("--host"),
-                              QStringLiteral("127.0.0.1"),
-                              QStringLiteral("--port"),
-                              QString::number(server.port()),
-                              QStringLiteral("--user"),
-                              LocalFtpServer::user(),
+        QStringList arguments{QStringLiteral("upload"),     local.path(),
+                              QStringLiteral("--protocol"), QStringLiteral("ftps"),
+                              QStringLiteral("--host"),     QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--port"),     QString::number(server.port()),
+                              QStringLiteral("--user"),     LocalFtpServer::user(),
                               QStringLiteral("--passive")};
         const QString exeDir = local.path() + QStringLiteral("noinst/");
         const Outcome refused = run(arguments, exeDir);

@@ -1,4 +1,4 @@
-#include <QTemporaryDir>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -34,6 +35,13 @@ void writePublishFolder(const ScratchFolder& local) {
     local.write(QStringLiteral("brelmusic/brelplayer.js"), "play();");
     local.write(QStringLiteral("brelmusic/radio/Lied eins.mp3"), PatternBytes(900 * 1024, 11));
     local.write(QStringLiteral("brelmusic/images/cover.jpg"), PatternBytes(5000, 3));
+}
+
+// The files of a publish folder and the manifest an upload leaves beside them.
+QStringList withManifest(QStringList files) {
+    files << QStringLiteral(".brelmanifest.json");
+    files.sort();
+    return files;
 }
 
 // One upload window on a real server over scratch folders, with scripted boxes and browser.
@@ -165,11 +173,11 @@ private Q_SLOTS:
         WAIT_PAGE(rig, "Complete");
 
         const QString remote = rig.root.path() + QStringLiteral("public_html/ridad/");
-        QCOMPARE(filesBelow(remote), filesBelow(rig.local.path()));
+        QCOMPARE(filesBelow(remote), withManifest(filesBelow(rig.local.path())));
         for (const QString& file : filesBelow(rig.local.path())) {
             QVERIFY2(readAll(remote + file) == readAll(rig.local.path() + file), qPrintable(file));
         }
-        QCOMPARE(filesBelow(rig.root.path() + QStringLiteral("public_html")).size(), 7);
+        QCOMPARE(filesBelow(rig.root.path() + QStringLiteral("public_html")).size(), 8);
         QStringList expected;
         for (int i = 1; i <= 6; ++i) {
             expected << QStringLiteral("(%1 of 6) Uploading").arg(i);
@@ -178,7 +186,9 @@ private Q_SLOTS:
         QCOMPARE(rig.control<QProgressBar>("pbUpload")->value(), 1000);
         QCOMPARE(rig.text("lbAmount"), QStringLiteral("1.08 MB of 1.08 MB"));
         QCOMPARE(rig.remoteEntries(), (QStringList{QStringLiteral("brelmusic (directory)"),
+                                                   QStringLiteral(".brelmanifest.json (file)"),
                                                    QStringLiteral("musicplayer.htm (file)")}));
+        QCOMPARE(rig.text("lbSummary"), QStringLiteral("6 files sent, 0 unchanged"));
         QVERIFY(!rig.remoteButtonsEnabled());
         QCOMPARE(rig.control<QPushButton>("btnClose")->text(), QStringLiteral("Close"));
 
@@ -207,6 +217,47 @@ private Q_SLOTS:
         rig.click("btnClose");  // no question once the upload has ended
         QVERIFY(rig.dialogs.shown().isEmpty());
         QVERIFY(!rig.window->isVisible());
+    }
+
+    // The same folder again: "Show what will change" lists it all as kept and changes nothing;
+    // the upload then sends no file and says so. Removal, when asked for, takes only what the
+    // last upload sent.
+    void secondUploadSendsOnlyWhatChanged() {
+        Rig rig;
+        writePublishFolder(rig.local);
+        QVERIFY(rig.start());
+        rig.open();
+        WAIT_PAGE(rig, "Initial");
+        QVERIFY(rig.control<QCheckBox>("cbChangedOnly")->isChecked());
+        QVERIFY(!rig.control<QCheckBox>("cbRemoveDeleted")->isChecked());
+        rig.click("btnStart");
+        WAIT_PAGE(rig, "Complete");
+
+        rig.root.write(QStringLiteral("byhand.txt"), "mine");
+        QVERIFY(QFile::remove(rig.local.path() + QStringLiteral("brelmusic/brelplayer.js")));
+        const QStringList before = filesBelow(rig.root.path());
+        rig.open();
+        WAIT_PAGE(rig, "Initial");
+        rig.control<QCheckBox>("cbRemoveDeleted")->setChecked(true);
+        rig.dialogs.expectMessage(Answer::Ok);
+        rig.click("btnShowChanges");
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.shown().size(), 1, 30000);
+        const QString listed = rig.dialogs.shown().first().text;
+        QVERIFY2(listed.startsWith(QLatin1String("0 files to send, 5 unchanged, 1 to remove")),
+                 qPrintable(listed));
+        QVERIFY(listed.contains(QLatin1String("remove brelmusic/brelplayer.js")));
+        QCOMPARE(filesBelow(rig.root.path()), before);
+        QTRY_VERIFY(rig.control<QPushButton>("btnShowChanges")->isEnabled());
+
+        QStringList started;
+        rig.click("btnStart");
+        connect(rig.window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, this,
+                [&](int, int, const QString& local) { started << local; });
+        WAIT_PAGE(rig, "Complete");
+        QVERIFY(started.isEmpty());
+        QCOMPARE(rig.text("lbSummary"), QStringLiteral("0 files sent, 5 unchanged, 1 removed"));
+        QVERIFY(!QFile::exists(rig.root.path() + QStringLiteral("brelmusic/brelplayer.js")));
+        QCOMPARE(readAll(rig.root.path() + QStringLiteral("byhand.txt")), QByteArray("mine"));
     }
 
     // A server the system cannot vouch for: the window shows the certificate's fingerprint and
@@ -241,8 +292,8 @@ private Q_SLOTS:
             WAIT_PAGE(rig, "Failed");
             QCOMPARE(rig.dialogs.shown().size(), 1);
             const UserDialogs::Kind kind = rig.dialogs.shown().first().kind;
-            QCOMPARE(kind, trustedBefore ? UserDialogs::Kind::Warning
-                                         : UserDialogs::Kind::Confirmation);
+            QCOMPARE(kind,
+                     trustedBefore ? UserDialogs::Kind::Warning : UserDialogs::Kind::Confirmation);
             QVERIFY(rig.text("lbReason").contains(QLatin1String("SHA256:")));
             QCOMPARE(rig.text("lbReason").startsWith(QLatin1String("WARNING:")), trustedBefore);
             QCOMPARE(TrustedHosts(settings.trustFile).find(settings.address()).fingerprint,
@@ -283,7 +334,7 @@ private Q_SLOTS:
         rig.click("btnStart");
         WAIT_PAGE(rig, "Complete");
         const QString remote = rig.root.path() + QStringLiteral("site/");
-        QCOMPARE(filesBelow(remote), filesBelow(rig.local.path()));
+        QCOMPARE(filesBelow(remote), withManifest(filesBelow(rig.local.path())));
         QCOMPARE(readAll(remote + QStringLiteral("brelmusic/mp3player.xml")),
                  QByteArray("<musicplayer/>"));
         const QString commands = QString::fromUtf8(readAll(log));

@@ -1,9 +1,9 @@
 #include <QComboBox>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -236,13 +236,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedPort");
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QString>("port");
-        QTest::newRow("FTP to SFTP: 21 becomes 22") << "ftp" << "21" << 2 << "22";
-        QTest::newRow("SFTP to FTP over TLS: 22 becomes 21") << "sftp" << "22" << 1 << "21";
-        QTest::newRow("FTP to FTP over TLS keeps 21") << "ftp" << "21" << 1 << "21";
-        QTest::newRow("a port the user chose stays") << "ftp" << "2121" << 2 << "2121";
-        QTest::newRow("no port: the default") << "ftp" << "" << 2 << "22";
-        QTest::newRow("settings from before: FTP") << "" << "21" << 0 << "21";
-        QTest::newRow("unknown word: FTP") << "gopher" << "70" << 0 << "70";
+        QTest::newRow("FTP to SFTP: 21 becomes 22") << "ftp"
+                                                    << "21" << 2 << "22";
+        QTest::newRow("SFTP to FTP over TLS: 22 becomes 21") << "sftp"
+                                                             << "22" << 1 << "21";
+        QTest::newRow("FTP to FTP over TLS keeps 21") << "ftp"
+                                                      << "21" << 1 << "21";
+        QTest::newRow("a port the user chose stays") << "ftp"
+                                                     << "2121" << 2 << "2121";
+        QTest::newRow("no port: the default") << "ftp"
+                                              << "" << 2 << "22";
+        QTest::newRow("settings from before: FTP") << ""
+                                                   << "21" << 0 << "21";
+        QTest::newRow("unknown word: FTP") << "gopher"
+                                           << "70" << 0 << "70";
     }
     void protocolChoiceMovesTheDefaultPort() {
         QFETCH(QString, stored);
@@ -259,9 +266,9 @@ private Q_SLOTS:
         QCOMPARE(rig.edit("edFtpPort")->text(), storedPort);  // opening changes nothing
         protocol->setCurrentIndex(chosen);
         QCOMPARE(rig.edit("edFtpPort")->text(), port);
-        QCOMPARE(rig.label("lbFtpPortHints")->text(), chosen == 2
-                                                          ? QStringLiteral("(Default SFTP port 22)")
-                                                          : QStringLiteral("(Default ftp port 21)"));
+        QCOMPARE(rig.label("lbFtpPortHints")->text(),
+                 chosen == 2 ? QStringLiteral("(Default SFTP port 22)")
+                             : QStringLiteral("(Default ftp port 21)"));
         QCOMPARE(rig.control<QRadioButton>("rbTransferModePassive")->isEnabled(), chosen != 2);
         AppSettings after;
         rig.dialog.storeInto(after);

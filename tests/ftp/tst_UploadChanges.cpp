@@ -130,10 +130,12 @@ private Q_SLOTS:
             << true << true << false << QStringList{"b.mp3"_s, "c.jpg"_s} << QStringList{};
         QTest::newRow("no manifest: sizes decide")
             << false << true << false << QStringList{"c.jpg"_s} << QStringList{};
-        QTest::newRow("every file") << true << false << false
-                                    << QStringList{"a.htm"_s, "b.mp3"_s, "c.jpg"_s} << QStringList{};
+        QTest::newRow("every file")
+            << true << false << false << QStringList{"a.htm"_s, "b.mp3"_s, "c.jpg"_s}
+            << QStringList{};
         QTest::newRow("removal: only what the manifest lists")
-            << true << true << true << QStringList{"b.mp3"_s, "c.jpg"_s} << QStringList{"old.mp3"_s};
+            << true << true << true << QStringList{"b.mp3"_s, "c.jpg"_s}
+            << QStringList{"old.mp3"_s};
         QTest::newRow("removal without a manifest: nothing")
             << false << true << true << QStringList{"c.jpg"_s} << QStringList{};
     }
@@ -176,15 +178,15 @@ private Q_SLOTS:
         QVERIFY(!ReadManifest("not json").has_value());
         QVERIFY(!ReadManifest("[1, 2]").has_value());
         const QByteArray hash = kHashA;
-        const QByteArray bad = "{\"files\": ["
-                               "{\"path\": \"../outside\", \"size\": 1, \"sha256\": \"" +
-                               hash + "\"}, {\"path\": \"/etc/passwd\", \"size\": 1, \"sha256\": \"" +
-                               hash + "\"}, {\"path\": \"a/./b\", \"size\": 1, \"sha256\": \"" +
-                               hash + "\"}, {\"path\": \"neg\", \"size\": -5, \"sha256\": \"" +
-                               hash +
-                               "\"}, {\"path\": \"short\", \"size\": 1, \"sha256\": \"abc\"},"
-                               "{\"path\": \"ok.txt\", \"size\": 3, \"sha256\": \"" +
-                               hash + "\"}]}";
+        const QByteArray bad =
+            "{\"files\": ["
+            "{\"path\": \"../outside\", \"size\": 1, \"sha256\": \"" +
+            hash + "\"}, {\"path\": \"/etc/passwd\", \"size\": 1, \"sha256\": \"" + hash +
+            "\"}, {\"path\": \"a/./b\", \"size\": 1, \"sha256\": \"" + hash +
+            "\"}, {\"path\": \"neg\", \"size\": -5, \"sha256\": \"" + hash +
+            "\"}, {\"path\": \"short\", \"size\": 1, \"sha256\": \"abc\"},"
+            "{\"path\": \"ok.txt\", \"size\": 3, \"sha256\": \"" +
+            hash + "\"}]}";
         const std::optional<Manifest> read = ReadManifest(bad);
         QVERIFY(read.has_value());
         QCOMPARE(read->keys(), QList<QString>{"ok.txt"_s});
@@ -251,8 +253,8 @@ private Q_SLOTS:
         QVERIFY2(planned.completed, qPrintable(planned.failure));
         QCOMPARE(planned.summary, (QList<int>{1, 2, 1}));
         QVERIFY(planned.planned.contains("remove brelmusic/images/cover.jpg"_s));
-        QVERIFY(planned.planned.contains(
-            QStringLiteral("send musicplayer.htm (%1 bytes)").arg(23)));
+        QVERIFY(
+            planned.planned.contains(QStringLiteral("send musicplayer.htm (%1 bytes)").arg(23)));
         QCOMPARE(snapshot(rootPath), beforeDry);
 
         // Removal takes what the manifest listed; the user's own file survives.
