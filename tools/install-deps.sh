@@ -12,7 +12,8 @@ packages=(
     xvfb xauth x11-utils zip unzip
     fonts-dejavu-core
     chromium nodejs
-    python3-pyftpdlib
+    python3-pyftpdlib python3-openssl openssh-server openssh-client
+    vsftpd lftp
 )
 
 missing=()

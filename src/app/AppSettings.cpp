@@ -59,6 +59,7 @@ void AppSettingsFile::readStartupValues(AppSettings& s, const DefaultFolders& de
     s.defFtpDir = text(QStringLiteral("defFtpDir"), fresh.defFtpDir);
     s.defFtpPort = text(QStringLiteral("defFtpPort"), fresh.defFtpPort);
     s.defTransferMode = text(QStringLiteral("defTransferMode"), fresh.defTransferMode);
+    s.defFtpProtocol = text(QStringLiteral("defFtpProtocol"), fresh.defFtpProtocol);
 }
 
 Result AppSettingsFile::saveDefaults(const AppSettings& s) {
@@ -103,7 +104,8 @@ Result AppSettingsFile::writeFtpSettings(const AppSettings& s) {
         {QStringLiteral("defFtpPass"), s.defFtpPass},
         {QStringLiteral("defFtpDir"), s.defFtpDir},
         {QStringLiteral("defFtpPort"), s.defFtpPort},
-        {QStringLiteral("defTransferMode"), s.defTransferMode}};
+        {QStringLiteral("defTransferMode"), s.defTransferMode},
+        {QStringLiteral("defFtpProtocol"), s.defFtpProtocol}};
     for (const auto& [key, value] : keys) {
         if (Result status = writeText(key, value); !status.ok()) {
             return status;

@@ -21,7 +21,8 @@ struct AppSettings {
     QString defFtpDir;
     QString defFtpPort = QStringLiteral("21");
     QString defTransferMode = QStringLiteral("active");
-    int autorefresh = 1;      // 1: Auto-Refresh on; any other value: off
+    QString defFtpProtocol = QStringLiteral("ftp");  // "ftp", "ftps" or "sftp"; other: "ftp"
+    int autorefresh = 1;                             // 1: Auto-Refresh on; any other value: off
     int LanguageCharset = 0;  // character-set number of the current language; set with it
 };
 
@@ -63,7 +64,8 @@ public:
     // Writes 1 for on and 0 for off.
     Result writeAutoRefresh(bool on);
 
-    // Writes the six FTP keys in their fixed order; stops at the first refusal.
+    // Writes the six FTP keys in their fixed order, then the protocol; stops at the first
+    // refusal.
     Result writeFtpSettings(const AppSettings& settings);
 
 private:

@@ -3,10 +3,16 @@
 
 #include "app/AppFolders.h"
 #include "app/AppStartup.h"
+#include "cli/CommandLine.h"
 #include "platform/QtUserDialogs.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+    // A verb ("publish", "upload") runs without a window and ends the program.
+    if (int status = 0; RunCommandLine(argc, argv, status)) {
+        return status;
+    }
+
     // Before any window: the per-user data folder.
     const QString appDataDir = PrepareAppDataDir(PlatformDataBase());
 

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include "ftp/UploadChanges.h"
 
 namespace {
 
@@ -56,10 +60,12 @@ UploadPlan ScanUploadFolder(const QString& localRoot) {
 }
 
 TFtpThread::TFtpThread(std::unique_ptr<FtpClient> client, const QString& localRoot,
-                       const QString& remoteFolder, std::atomic<bool>& stop)
+                       const QString& remoteFolder, const UploadOptions& options,
+                       std::atomic<bool>& stop)
     : m_client(std::move(client)),
       m_localRoot(withSlash(localRoot)),
       m_remoteFolder(withSlash(remoteFolder)),
+      m_options(options),
       m_stop(stop) {}
 
 TFtpThread::~TFtpThread() = default;
@@ -89,14 +95,115 @@ void TFtpThread::run() {
 
 Result TFtpThread::sendPlan(const UploadPlan& plan) {
     Result ready = m_client->connect();
+    QHash<QString, QByteArray> hashes;
+    ChangeList changes;
     if (ready) {
-        ready = makeFolders(plan);
+        ready = planChanges(plan, hashes, changes);
     }
+    if (!ready || stopped()) {
+        return ready;
+    }
+    if (m_options.dryRun) {
+        Q_EMIT changesPlanned(DescribeChanges(changes));
+        Q_EMIT summary(int(changes.send.size()), int(changes.unchanged.size()),
+                       int(changes.remove.size()));
+        return ready;
+    }
+    ready = makeFolders(plan);
+    const UploadPlan toSend{plan.folders, changes.send, changes.sendBytes};
     qint64 allSent = 0;
-    for (int i = 0; ready && i < plan.files.size() && !stopped(); ++i) {
-        ready = sendFile(plan, i, allSent);
+    for (int i = 0; ready && i < toSend.files.size() && !stopped(); ++i) {
+        ready = sendFile(toSend, i, allSent);
+    }
+    if (ready && !stopped()) {
+        ready = removeFiles(changes.remove);
+    }
+    // An unchanged folder sends no bytes at all, the manifest included.
+    if (ready && !stopped() && m_options.tracked && !changes.nothingToDo()) {
+        ready = writeManifest(plan, hashes);
+    }
+    if (ready && !stopped()) {
+        Q_EMIT summary(int(changes.send.size()), int(changes.unchanged.size()),
+                       int(changes.remove.size()));
     }
     return ready;
+}
+
+// What the server has, from the manifest the last upload left there or, without one, from the
+// sizes the server reports. A manifest that cannot be read counts as none.
+Result TFtpThread::planChanges(const UploadPlan& plan, QHash<QString, QByteArray>& hashes,
+                               ChangeList& changes) {
+    if (m_options.tracked || m_options.changesOnly) {
+        for (const UploadItem& item : plan.files) {
+            if (stopped()) {
+                return Result::success();
+            }
+            const QByteArray hash = FileSha256(m_localRoot + item.relativePath);
+            if (hash.isEmpty()) {
+                return Result::failure(
+                    QStringLiteral("Cannot read %1")
+                        .arg(QDir::toNativeSeparators(m_localRoot + item.relativePath)));
+            }
+            hashes.insert(item.relativePath, hash);
+        }
+    }
+    std::optional<Manifest> manifest;
+    QHash<QString, qint64> sizes;
+    if (m_options.changesOnly || m_options.removeDeleted) {
+        QByteArray json;
+        if (m_client->downloadSmall(m_remoteFolder + QLatin1String(kManifestName), json,
+                                    64 << 20)) {
+            manifest = ReadManifest(json);
+        }
+    }
+    if (m_options.changesOnly && !manifest) {
+        for (const UploadItem& item : plan.files) {
+            qint64 size = -1;
+            if (stopped()) {
+                return Result::success();
+            }
+            if (m_client->remoteSize(m_remoteFolder + item.relativePath, size)) {
+                sizes.insert(item.relativePath, size);
+            }
+        }
+    }
+    changes = PlanChanges(plan, hashes, manifest, sizes, m_options);
+    return Result::success();
+}
+
+// Only what the previous manifest listed; a file that is already gone is no failure.
+Result TFtpThread::removeFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (m_client->deleteFile(m_remoteFolder + path)) {
+            Q_EMIT logLine(QStringLiteral("Removed %1").arg(path));
+        }
+    }
+    return Result::success();
+}
+
+// Written last, under a temporary name, so a manifest on the server always describes files that
+// are all in place.
+Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QByteArray>& hashes) {
+    QList<ManifestEntry> entries;
+    for (const UploadItem& item : plan.files) {
+        entries.append({item.relativePath, item.size, hashes.value(item.relativePath)});
+    }
+    QTemporaryFile local;
+    if (!local.open() || local.write(WriteManifest(entries)) < 0 || !local.flush()) {
+        return Result::failure(
+            QStringLiteral("Cannot write the upload manifest: %1").arg(local.errorString()));
+    }
+    const QString name = QLatin1String(kManifestName);
+    const QString temporary = m_remoteFolder + TemporaryName(name);
+    Result written = m_client->uploadFile(local.fileName(), temporary);
+    if (written) {
+        written = m_client->renameFile(temporary, m_remoteFolder + name);
+    }
+    if (!written) {
+        m_client->deleteFile(temporary);
+        return Result::failure(QStringLiteral("%1: %2").arg(name, written.message()));
+    }
+    return written;
 }
 
 Result TFtpThread::makeFolders(const UploadPlan& plan) {
@@ -165,8 +272,17 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
         }
         return !stopped();
     };
-    const Result sent = m_client->uploadFile(local, remote, progress);
+    // A visitor never loads a half-written file: it travels under a temporary name.
+    const QString travelling =
+        m_options.tracked ? m_remoteFolder + TemporaryName(item.relativePath) : remote;
+    Result sent = m_client->uploadFile(local, travelling, progress);
+    if (sent && travelling != remote) {
+        sent = m_client->renameFile(travelling, remote);
+    }
     if (!sent) {
+        if (travelling != remote && !stopped()) {
+            m_client->deleteFile(travelling);
+        }
         return Result::failure(QStringLiteral("%1: %2").arg(item.relativePath, sent.message()));
     }
     allSent += item.size;
@@ -177,9 +293,10 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
 }
 
 FtpUpload::FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot,
-                     const QString& remoteFolder, QObject* parent)
+                     const QString& remoteFolder, QObject* parent, const UploadOptions& options)
     : QObject(parent),
-      m_worker(std::make_unique<TFtpThread>(std::move(client), localRoot, remoteFolder, m_stop)) {
+      m_worker(std::make_unique<TFtpThread>(std::move(client), localRoot, remoteFolder, options,
+                                            m_stop)) {
     qRegisterMetaType<QList<FtpEntry>>();
     m_worker->moveToThread(&m_thread);
     // The worker's signals cross to this object's thread by queue; once this object is gone Qt
@@ -189,6 +306,8 @@ FtpUpload::FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot
     connect(m_worker.get(), &TFtpThread::fileStarted, this, &FtpUpload::fileStarted);
     connect(m_worker.get(), &TFtpThread::bytesSent, this, &FtpUpload::bytesSent);
     connect(m_worker.get(), &TFtpThread::logLine, this, &FtpUpload::logLine);
+    connect(m_worker.get(), &TFtpThread::changesPlanned, this, &FtpUpload::changesPlanned);
+    connect(m_worker.get(), &TFtpThread::summary, this, &FtpUpload::summary);
     connect(m_worker.get(), &TFtpThread::failed, this, [this](const QString& message) {
         end();
         Q_EMIT failed(message);

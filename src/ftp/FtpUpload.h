@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,6 +25,21 @@ struct UploadPlan {
     qint64 totalBytes = 0;
 };
 
+// How an upload treats what the server already has.
+struct UploadOptions {
+    bool changesOnly = true;     // false: every file is sent
+    bool removeDeleted = false;  // delete what the previous manifest lists and is gone here
+    bool dryRun = false;         // only say what would change; the server is left alone
+    // Files travel under a temporary name and the manifest is written last. Off only for the
+    // plain "send everything" upload.
+    bool tracked = true;
+
+    // Every file sent straight to its name, no manifest.
+    static UploadOptions everyFile() { return {false, false, false, false}; }
+};
+
+struct ChangeList;
+
 // The server folder an upload window starts in, from the host directory setting: "/" separators,
 // beginning and ending with "/"; an empty setting is the server's root.
 QString RemoteStartFolder(const QString& hostDirectory);
@@ -38,7 +54,7 @@ class TFtpThread : public QObject {
     Q_OBJECT
 public:
     TFtpThread(std::unique_ptr<FtpClient> client, const QString& localRoot,
-               const QString& remoteFolder, std::atomic<bool>& stop);
+               const QString& remoteFolder, const UploadOptions& options, std::atomic<bool>& stop);
     ~TFtpThread() override;
 
     // From any thread: whatever the client is doing ends within about a second.
@@ -54,18 +70,25 @@ Q_SIGNALS:
     void logLine(const QString& line);
     void failed(const QString& message);
     void cancelled();
+    void changesPlanned(const QStringList& lines);
+    void summary(int sent, int unchanged, int removed);
     void completed(const QList<FtpEntry>& remoteEntries);
 
 private:
     Result sendPlan(const UploadPlan& plan);
+    Result planChanges(const UploadPlan& plan, QHash<QString, QByteArray>& hashes,
+                       ChangeList& changes);
     Result makeFolders(const UploadPlan& plan);
     Result ensureFolder(const QString& relative);
     Result sendFile(const UploadPlan& plan, int index, qint64& allSent);
+    Result removeFiles(const QStringList& paths);
+    Result writeManifest(const UploadPlan& plan, const QHash<QString, QByteArray>& hashes);
     bool stopped() const { return m_stop.load(); }
 
     std::unique_ptr<FtpClient> m_client;
     QString m_localRoot;     // ends with "/"
     QString m_remoteFolder;  // ends with "/"
+    UploadOptions m_options;
     std::atomic<bool>& m_stop;
 };
 
@@ -78,7 +101,8 @@ class FtpUpload : public QObject {
 public:
     // `remoteFolder` is a server path; one without a leading "/" is taken from the login folder.
     FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot,
-              const QString& remoteFolder, QObject* parent = nullptr);
+              const QString& remoteFolder, QObject* parent = nullptr,
+              const UploadOptions& options = UploadOptions::everyFile());
     ~FtpUpload() override;
 
     // Starts the worker; a second call does nothing.
@@ -96,6 +120,10 @@ Q_SIGNALS:
     // While a file is sent: bytes of this file and of the whole upload.
     void bytesSent(qint64 fileSent, qint64 fileSize, qint64 allSent, qint64 allBytes);
     void logLine(const QString& line);
+    // A dry run: what would be sent, kept and removed, before `completed`.
+    void changesPlanned(const QStringList& lines);
+    // Before `completed`: files sent, left alone and removed.
+    void summary(int sent, int unchanged, int removed);
     // Exactly one of the next three ends an upload; `finished` follows it.
     void failed(const QString& message);
     void cancelled();

@@ -90,12 +90,19 @@ bool RemoteBrowser::open(const QString& folder) {
         [target](FtpClient& client) {
             Outcome outcome;
             outcome.result = client.connect();
+            outcome.issue = client.trustIssue();
+            outcome.presented = client.presentedIdentity();
             if (outcome.result) {
                 outcome.result = client.listFolder(target, outcome.entries);
             }
             return outcome;
         },
         [this, target](const Outcome& outcome) {
+            if (outcome.issue != FtpClient::TrustIssue::None) {
+                Q_EMIT identityRefused(int(outcome.issue), outcome.presented,
+                                       outcome.result.message());
+                return;
+            }
             if (!outcome.result) {
                 m_client.reset();  // a failed connection is not used again
                 Q_EMIT openFailed(outcome.result.message());

@@ -50,6 +50,9 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     void opened();
     void openFailed(const QString& message);
+    // The server's certificate or host key was refused (`issue` is a FtpClient::TrustIssue);
+    // the browser may be opened again once the user has accepted `presented`.
+    void identityRefused(int issue, const HostIdentity& presented, const QString& message);
     void listed();
     void failed(const QString& message);
     void createFailed(const QString& message);
@@ -58,6 +61,8 @@ private:
     struct Outcome {
         Result result = Result::success();
         QList<FtpEntry> entries;
+        FtpClient::TrustIssue issue = FtpClient::TrustIssue::None;
+        HostIdentity presented;
     };
     using Job = std::function<Outcome(FtpClient&)>;
     using Finish = std::function<void(const Outcome&)>;

@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "ftp/FtpUpload.h"
+#include "ftp/ServerTrust.h"
 #include "platform/FtpClient.h"
 #include "ui_uFtpSetting.h"
 
@@ -18,6 +19,8 @@ const QString kSuccessStyle = QStringLiteral("color: #008000;");
 struct TestOutcome {
     Result result = Result::success();
     QString loginFolder;
+    FtpClient::TrustIssue issue = FtpClient::TrustIssue::None;
+    HostIdentity presented;
 };
 
 }  // namespace
@@ -31,6 +34,8 @@ TfrmFtpSetting::TfrmFtpSetting(QWidget* parent)
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bbTestConnection, &QPushButton::clicked, this,
             &TfrmFtpSetting::testConnectionClicked);
+    connect(ui->cbProtocol, &QComboBox::currentIndexChanged, this,
+            &TfrmFtpSetting::protocolChanged);
 }
 
 TfrmFtpSetting::~TfrmFtpSetting() = default;
@@ -54,6 +59,12 @@ void TfrmFtpSetting::fillFrom(const AppSettings& settings) {
     ui->medPasswd->setText(settings.defFtpPass);
     ui->edDefHostDir->setText(settings.defFtpDir);
     ui->edFtpPort->setText(settings.defFtpPort);
+    m_protocol = ProtocolFromKey(settings.defFtpProtocol);
+    {
+        const QSignalBlocker quiet(ui->cbProtocol);  // the stored port stays as it is
+        ui->cbProtocol->setCurrentIndex(int(m_protocol));
+    }
+    showProtocol();
     if (settings.defTransferMode == kActive) {
         ui->rbTransferModeActive->setChecked(true);
     } else {
@@ -75,6 +86,28 @@ void TfrmFtpSetting::storeInto(AppSettings& settings) const {
     settings.defFtpDir = ui->edDefHostDir->text();
     settings.defFtpPort = ui->edFtpPort->text();
     settings.defTransferMode = ui->rbTransferModeActive->isChecked() ? kActive : kPassive;
+    settings.defFtpProtocol = ProtocolKey(FtpProtocol(ui->cbProtocol->currentIndex()));
+}
+
+// The port follows the protocol while it holds the other protocol's default or nothing; a port
+// the user chose stays.
+void TfrmFtpSetting::protocolChanged(int index) {
+    const FtpProtocol chosen = FtpProtocol(index);
+    const QString port = ui->edFtpPort->text().trimmed();
+    if (port.isEmpty() || port == QString::number(DefaultPort(m_protocol))) {
+        ui->edFtpPort->setText(QString::number(DefaultPort(chosen)));
+    }
+    m_protocol = chosen;
+    showProtocol();
+}
+
+void TfrmFtpSetting::showProtocol() {
+    const bool sftp = m_protocol == FtpProtocol::Sftp;
+    ui->lbFtpPortHints->setText(sftp ? QStringLiteral("(Default SFTP port 22)")
+                                     : QStringLiteral("(Default ftp port 21)"));
+    // SFTP has no separate data connections.
+    ui->rbTransferModeActive->setEnabled(!sftp);
+    ui->rbTransferModePassive->setEnabled(!sftp);
 }
 
 void TfrmFtpSetting::inform(const QString& text) {
@@ -122,24 +155,34 @@ void TfrmFtpSetting::testConnectionClicked() {
     settings.password = ui->medPasswd->text();
     settings.portText = ui->edFtpPort->text();
     settings.transferMode = ui->rbTransferModePassive->isChecked() ? kPassive : kActive;
+    settings.protocol = FtpProtocol(ui->cbProtocol->currentIndex());
+    settings.trustFile = m_trustFile;
     const QString hostDirectory = ui->edDefHostDir->text();
     const QString folder = hostDirectory.isEmpty() ? QString() : RemoteStartFolder(hostDirectory);
     const int generation = ++m_testGeneration;
     ui->bbTestConnection->setEnabled(false);
     setCursor(Qt::BusyCursor);
     auto* watcher = new QFutureWatcher<TestOutcome>(this);
-    connect(watcher, &QFutureWatcher<TestOutcome>::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        if (generation == m_testGeneration) {
-            ui->bbTestConnection->setEnabled(true);
-            unsetCursor();
-            const TestOutcome outcome = watcher->result();
-            showTestResult(outcome.result, outcome.loginFolder);
-        }
-    });
+    connect(watcher, &QFutureWatcher<TestOutcome>::finished, this,
+            [this, watcher, generation, settings] {
+                watcher->deleteLater();
+                if (generation != m_testGeneration) {
+                    return;
+                }
+                ui->bbTestConnection->setEnabled(true);
+                unsetCursor();
+                const TestOutcome outcome = watcher->result();
+                showTestResult(outcome.result, outcome.loginFolder);
+                // Asked once: after a yes the test runs again with the server trusted.
+                if (ConfirmServerIdentity(*m_dialogs, this, settings, outcome.issue,
+                                          outcome.presented, outcome.result.message())) {
+                    testConnectionClicked();
+                }
+            });
     watcher->setFuture(QtConcurrent::run([settings, folder] {
         TestOutcome outcome;
-        outcome.result = FtpClient::testConnection(settings, &outcome.loginFolder, {}, folder);
+        outcome.result = FtpClient::testConnection(settings, &outcome.loginFolder, {}, folder,
+                                                   &outcome.issue, &outcome.presented);
         return outcome;
     }));
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "platform/FtpClient.h"
 #include "platform/QtUserDialogs.h"
 #include "platform/Result.h"
 
@@ -29,6 +30,9 @@ public:
     // Writing them to the settings file is the caller's part.
     bool execFor(AppSettings& settings);
 
+    // Where accepted server fingerprints are kept; empty: the user's configuration folder.
+    void setTrustFile(const QString& path) { m_trustFile = path; }
+
     // The two halves of execFor, for callers that show the dialog themselves.
     void fillFrom(const AppSettings& settings);
     void storeInto(AppSettings& settings) const;
@@ -36,6 +40,8 @@ public:
 private:
     void okClicked();
     void testConnectionClicked();
+    void protocolChanged(int index);
+    void showProtocol();
     // Refuses a host with a scheme in it, saying so; true when the host may be used.
     bool hostAccepted();
     void inform(const QString& text);
@@ -44,5 +50,7 @@ private:
     std::unique_ptr<Ui::TfrmFtpSetting> ui;
     QtUserDialogs m_qtDialogs;
     UserDialogs* m_dialogs = &m_qtDialogs;
-    int m_testGeneration = 0;  // which connection test the result label waits for
+    int m_testGeneration = 0;                   // which connection test the result label waits for
+    FtpProtocol m_protocol = FtpProtocol::Ftp;  // the protocol the port text was chosen for
+    QString m_trustFile;
 };

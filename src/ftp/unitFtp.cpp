@@ -6,10 +6,13 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <memory>
 
 #include "app/AppSettings.h"
 #include "ftp/FtpUpload.h"
 #include "ftp/RemoteBrowser.h"
+#include "ftp/SavedFtpSettings.h"
+#include "ftp/ServerTrust.h"
 #include "ftp/uFtpCreateDirectory.h"
 #include "ftp/unitPublishUrl.h"
 #include "platform/OpenUrl.h"
@@ -50,6 +53,7 @@ TfrmFtpModule::TfrmFtpModule(QWidget* parent)
 
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmFtpModule::reject);
     connect(ui->btnStart, &QPushButton::clicked, this, &TfrmFtpModule::startClicked);
+    connect(ui->btnShowChanges, &QPushButton::clicked, this, &TfrmFtpModule::showChangesClicked);
     connect(ui->lvRemote, &QTreeWidget::itemActivated, this, &TfrmFtpModule::remoteItemActivated);
     connect(ui->sbCreateDirectory, &QToolButton::clicked, this,
             &TfrmFtpModule::createDirectoryClicked);
@@ -66,12 +70,7 @@ TfrmFtpModule::~TfrmFtpModule() = default;
 
 void TfrmFtpModule::StartUpload(QWidget* parent, const AppSettings& settings,
                                 const QString& publishFolder, UserDialogs& dialogs) {
-    FtpSettings ftp;
-    ftp.host = settings.defFtpHost;
-    ftp.login = settings.defFtpUser;
-    ftp.password = settings.defFtpPass;
-    ftp.portText = settings.defFtpPort;
-    ftp.transferMode = settings.defTransferMode;
+    const FtpSettings ftp = SavedFtpSettings(settings);
     TfrmFtpModule window(parent);
     window.setDialogs(&dialogs);
     window.prepare(ftp, settings.defFtpDir, publishFolder);
@@ -124,8 +123,11 @@ void TfrmFtpModule::openConnection() {
     connect(m_browser.get(), &RemoteBrowser::opened, this, [this] {
         showPage(QStringLiteral("Initial"));
         ui->btnStart->setEnabled(true);
+        ui->btnShowChanges->setEnabled(true);
     });
     connect(m_browser.get(), &RemoteBrowser::openFailed, this, &TfrmFtpModule::showFailure);
+    connect(m_browser.get(), &RemoteBrowser::identityRefused, this,
+            &TfrmFtpModule::identityRefused);
     connect(m_browser.get(), &RemoteBrowser::listed, this, &TfrmFtpModule::showRemote);
     connect(m_browser.get(), &RemoteBrowser::failed, this,
             [this](const QString& message) { m_dialogs->error(this, message); });
@@ -135,6 +137,18 @@ void TfrmFtpModule::openConnection() {
             QStringLiteral("Fail to create directory, please check your account permission!"));
     });
     m_browser->open(m_remoteFolder);
+}
+
+// The user is asked once about a server the system cannot vouch for; after a yes the same
+// browser connects again.
+void TfrmFtpModule::identityRefused(int issue, const HostIdentity& presented,
+                                    const QString& message) {
+    if (ConfirmServerIdentity(*m_dialogs, this, m_settings, FtpClient::TrustIssue(issue), presented,
+                              message)) {
+        m_browser->open(m_remoteFolder);
+        return;
+    }
+    showFailure(message);
 }
 
 void TfrmFtpModule::scanLocalFolder() {
@@ -196,6 +210,7 @@ void TfrmFtpModule::showFailure(const QString& message) {
     ui->lbReason->setText(message);
     showPage(QStringLiteral("Failed"));
     ui->btnStart->setEnabled(false);
+    ui->btnShowChanges->setEnabled(false);
     setRemoteEnabled(false);
     ui->btnClose->setText(QStringLiteral("Close"));
 }
@@ -250,12 +265,20 @@ void TfrmFtpModule::startClicked() {
     }
     suggestAddress(QString(), true);
     ui->btnStart->setEnabled(false);
+    ui->btnShowChanges->setEnabled(false);
     m_canClose = false;
     setRemoteEnabled(false);
     ui->lbConnecting->setText(QStringLiteral("Connecting to %1 ...").arg(m_settings.host));
     showPage(QStringLiteral("Connecting"));
     // A child of the window: destroying the window stops the worker and waits for it.
-    m_upload = new FtpUpload(std::move(client), m_localRoot, m_remoteFolder, this);
+    m_upload = new FtpUpload(std::move(client), m_localRoot, m_remoteFolder, this, chosenOptions());
+    connect(m_upload, &FtpUpload::summary, this, [this](int sent, int unchanged, int removed) {
+        QString text = QStringLiteral("%1 files sent, %2 unchanged").arg(sent).arg(unchanged);
+        if (removed > 0) {
+            text += QStringLiteral(", %1 removed").arg(removed);
+        }
+        ui->lbSummary->setText(text);
+    });
     connect(m_upload, &FtpUpload::connecting, this,
             [this] { showPage(QStringLiteral("Connecting")); });
     connect(m_upload, &FtpUpload::fileStarted, this, &TfrmFtpModule::fileStarted);
@@ -265,6 +288,51 @@ void TfrmFtpModule::startClicked() {
     m_clock.start();
     m_meter.start(0, 0);
     m_upload->start();
+}
+
+UploadOptions TfrmFtpModule::chosenOptions() const {
+    if (!ui->cbChangedOnly->isChecked() && !ui->cbRemoveDeleted->isChecked()) {
+        return UploadOptions::everyFile();
+    }
+    UploadOptions options;
+    options.changesOnly = ui->cbChangedOnly->isChecked();
+    options.removeDeleted = ui->cbRemoveDeleted->isChecked();
+    return options;
+}
+
+// A dry run on a connection of its own: the browser keeps its folder, and the server is left
+// as it is.
+void TfrmFtpModule::showChangesClicked() {
+    UploadOptions options = chosenOptions();
+    options.dryRun = true;
+    options.tracked = true;
+    ui->btnShowChanges->setEnabled(false);
+    auto* dryRun = new FtpUpload(std::make_unique<FtpClient>(m_settings, m_timeouts), m_localRoot,
+                                 m_remoteFolder, this, options);
+    auto lines = std::make_shared<QStringList>();
+    connect(dryRun, &FtpUpload::changesPlanned, this,
+            [lines](const QStringList& planned) { *lines = planned; });
+    connect(dryRun, &FtpUpload::summary, this, [lines](int sent, int unchanged, int removed) {
+        lines->prepend(QStringLiteral("%1 files to send, %2 unchanged, %3 to remove\n")
+                           .arg(sent)
+                           .arg(unchanged)
+                           .arg(removed));
+    });
+    connect(dryRun, &FtpUpload::failed, this,
+            [this](const QString& message) { m_dialogs->error(this, message); });
+    connect(dryRun, &FtpUpload::completed, this, [this, lines] {
+        constexpr int kShown = 40;  // a box, not a log: the rest is counted
+        QStringList shown = lines->mid(0, kShown);
+        if (lines->size() > kShown) {
+            shown << QStringLiteral("... and %1 more").arg(lines->size() - kShown);
+        }
+        m_dialogs->information(this, shown.join(QLatin1Char('\n')));
+    });
+    connect(dryRun, &FtpUpload::finished, this, [this, dryRun] {
+        dryRun->deleteLater();
+        ui->btnShowChanges->setEnabled(ui->btnStart->isEnabled());
+    });
+    dryRun->start();
 }
 
 void TfrmFtpModule::fileStarted(int index, int total, const QString& localPath,

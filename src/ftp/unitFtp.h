@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ftp/AddressSuggestion.h"
+#include "ftp/FtpUpload.h"
 #include "ftp/TransferMeter.h"
 #include "platform/FtpClient.h"
 #include "platform/FtpListing.h"
@@ -64,6 +65,9 @@ private:
     void fillRemoteList(const QList<FtpEntry>& entries);
     void setRemoteEnabled(bool enabled);
     void showFailure(const QString& message);
+    void identityRefused(int issue, const HostIdentity& presented, const QString& message);
+    UploadOptions chosenOptions() const;
+    void showChangesClicked();
     void suggestAddress(const QString& start, bool derive);
 
     void remoteItemActivated(QTreeWidgetItem* item);

@@ -1,28 +1,15 @@
 #include "platform/FtpClient.h"
 
-#include <curl/curl.h>
-#include <sys/socket.h>
-
 #include <QDir>
 #include <QFile>
 #include <QUrl>
-#include <mutex>
+
+#include "platform/FtpSession.h"
 
 namespace {
 
-constexpr int kDefaultPort = 21;
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 size_t appendData(char* data, size_t size, size_t count, void* target) {
     static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
-size_t discardData(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
@@ -37,11 +24,11 @@ bool hasControlCharacter(const QString& text) {
     return false;
 }
 
-// The URL path for an absolute server path. "%2F" makes libcurl start at the server's root
-// instead of the login folder; each name is percent-encoded, so blanks and non-ASCII names
-// arrive as their UTF-8 bytes.
-QByteArray urlPath(const QString& absolute, bool folder) {
-    QByteArray path = "/%2F";
+// The URL path for an absolute server path. For FTP "%2F" makes libcurl start at the server's
+// root instead of the login folder; an SFTP path is absolute as it stands. Each name is
+// percent-encoded, so blanks and non-ASCII names arrive as their UTF-8 bytes.
+QByteArray urlPath(const QString& absolute, bool folder, bool sftp) {
+    QByteArray path = sftp ? "/" : "/%2F";
     const QStringList names = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i > 0) {
@@ -61,8 +48,6 @@ QByteArray hostPart(const QString& host) {
     }
     return QUrl::toAce(host);
 }
-
-const QString kAbandoned = QStringLiteral("The connection was closed by the program.");
 
 struct UploadState {
     QFile* file = nullptr;
@@ -92,152 +77,60 @@ int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_
     return 0;
 }
 
-// libcurl calls this about once a second even while nothing moves, so an abandoned client
-// stops waiting for a silent server.
-int checkAbandoned(void* abandoned, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(abandoned)->load() ? 1 : 0;
+// Stops a download at its first bytes: only the size libcurl learnt before them is wanted.
+size_t refuseData(char*, size_t, size_t, void*) {
+    return 0;
 }
 
+// An SFTP quote command takes a path in double quotes, with backslash escapes.
+QByteArray quotedPath(const QString& absolute) {
+    QByteArray path = absolute.toUtf8();
+    path.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + path + '"';
+}
+
+const char* const kProtocolKeys[] = {"ftp", "ftps", "sftp"};
+
 }  // namespace
+
+QString ProtocolKey(FtpProtocol protocol) {
+    return QString::fromLatin1(kProtocolKeys[int(protocol)]);
+}
+
+FtpProtocol ProtocolFromKey(const QString& key, bool* known) {
+    const QString word = key.trimmed().toLower();
+    for (int i = 0; i < 3; ++i) {
+        if (word == QLatin1String(kProtocolKeys[i])) {
+            if (known != nullptr) {
+                *known = true;
+            }
+            return FtpProtocol(i);
+        }
+    }
+    if (known != nullptr) {
+        *known = false;
+    }
+    return FtpProtocol::Ftp;
+}
+
+int DefaultPort(FtpProtocol protocol) {
+    return protocol == FtpProtocol::Sftp ? 22 : 21;
+}
 
 int FtpSettings::port() const {
     bool ok = false;
     const int number = portText.toInt(&ok, 10);
-    return ok && number >= 1 && number <= 65535 ? number : kDefaultPort;
+    return ok && number >= 1 && number <= 65535 ? number : DefaultPort(protocol);
 }
 
-// One libcurl easy handle. libcurl keeps the control connection in it from one operation to
-// the next and opens a new one when the server has closed it.
-class FtpClient::Session {
-public:
-    Session(const FtpSettings& settings, const FtpTimeouts& timeouts,
-            const std::atomic<bool>& abandoned)
-        : m_user(settings.login.toUtf8()),
-          m_password(settings.password.toUtf8()),
-          m_passive(settings.passive()),
-          m_timeouts(timeouts),
-          m_abandoned(abandoned) {
-        initCurlOnce();
-        m_curl = curl_easy_init();
-    }
-    ~Session() {
-        if (m_curl == nullptr) {
-            return;
-        }
-        // A live connection gets a QUIT and its answer is awaited; an abandoned client must not
-        // wait for a server that has stopped answering, so its connection is cut first.
-        curl_socket_t socket = CURL_SOCKET_BAD;
-        if (m_abandoned && curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
-            socket != CURL_SOCKET_BAD) {
-            ::shutdown(socket, SHUT_RDWR);
-        }
-        curl_easy_cleanup(m_curl);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    // Starts an operation on `url`: every option is set back to what all operations share.
-    CURL* begin(const QByteArray& url);
-    Result perform();
-    QString entryPath() const;
-    // The code of the server's last reply to the last operation; 0 when there was none.
-    int lastReplyCode() const { return m_lastReply.left(3).toInt(); }
-
-private:
-    static size_t keepReply(char* data, size_t size, size_t count, void* self);
-    QString failureText(CURLcode code) const;
-
-    CURL* m_curl = nullptr;
-    QByteArray m_user;
-    QByteArray m_password;
-    bool m_passive = false;
-    FtpTimeouts m_timeouts;
-    const std::atomic<bool>& m_abandoned;
-    char m_errors[CURL_ERROR_SIZE] = {};
-    QByteArray m_lastReply;  // the server's last complete reply line
-};
-
-CURL* FtpClient::Session::begin(const QByteArray& url) {
-    if (m_curl == nullptr) {
-        return nullptr;
-    }
-    curl_easy_reset(m_curl);
-    curl_easy_setopt(m_curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errors);
-    if (!m_user.isEmpty()) {  // none: libcurl logs in as "anonymous"
-        curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_user.constData());
-        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, m_password.constData());
-    }
-    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(m_timeouts.connectSeconds));
-    curl_easy_setopt(m_curl, CURLOPT_ACCEPTTIMEOUT_MS, long(m_timeouts.connectSeconds) * 1000L);
-    curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_timeouts.stallSeconds));
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(m_timeouts.stallSeconds));
-    if (m_passive) {
-        curl_easy_setopt(m_curl, CURLOPT_FTP_USE_EPSV, 0L);  // PASV on IPv4, as old servers know
-    } else {
-        curl_easy_setopt(m_curl, CURLOPT_FTPPORT, "-");  // the server connects back (PORT)
-        curl_easy_setopt(m_curl, CURLOPT_FTP_USE_EPRT, 0L);
-    }
-    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &Session::keepReply);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &discardData);
-    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &checkAbandoned);
-    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &m_abandoned);
-    return m_curl;
+QString FtpSettings::address() const {
+    const QString scheme =
+        protocol == FtpProtocol::Sftp ? QStringLiteral("sftp://") : QStringLiteral("ftps://");
+    return scheme + host.trimmed().toLower() + QLatin1Char(':') + QString::number(port());
 }
 
-Result FtpClient::Session::perform() {
-    if (m_curl == nullptr) {
-        return Result::failure(QStringLiteral("The FTP client could not be started."));
-    }
-    if (m_abandoned) {
-        return Result::failure(kAbandoned);
-    }
-    m_errors[0] = '\0';
-    m_lastReply.clear();
-    const CURLcode code = curl_easy_perform(m_curl);
-    if (code != CURLE_OK && m_abandoned) {
-        return Result::failure(kAbandoned);
-    }
-    return code == CURLE_OK ? Result::success() : Result::failure(failureText(code));
-}
-
-QString FtpClient::Session::entryPath() const {
-    char* path = nullptr;
-    if (m_curl == nullptr ||
-        curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK || path == nullptr) {
-        return {};
-    }
-    return QString::fromUtf8(path);
-}
-
-size_t FtpClient::Session::keepReply(char* data, size_t size, size_t count, void* self) {
-    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    // The last line of a reply is "NNN text"; lines of a multi-line reply have "NNN-" or none.
-    if (line.size() >= 4 && line.at(3) == ' ') {
-        static_cast<Session*>(self)->m_lastReply = line;
-    }
-    return size * count;
-}
-
-// When the server refused, its own reply says why; otherwise libcurl's error text does. libcurl
-// 7.88 leaves a stray "sa_addr inet_ntop()" note in the error buffer on active-mode transfers
-// that is not the cause, so the generic text for the code is used instead.
-QString FtpClient::Session::failureText(CURLcode code) const {
-    const QString generic = QString::fromUtf8(curl_easy_strerror(code));
-    const char kind = m_lastReply.isEmpty() ? '\0' : m_lastReply.at(0);
-    if (kind == '4' || kind == '5') {
-        return generic + QStringLiteral(": ") + QString::fromUtf8(m_lastReply);
-    }
-    const QString detail = QString::fromUtf8(m_errors);
-    if (detail.isEmpty() || detail.startsWith(QLatin1String("sa_addr inet_ntop()"))) {
-        return generic;
-    }
-    return detail;
+QString FtpSettings::trustPath() const {
+    return trustFile.isEmpty() ? TrustedHosts::defaultPath() : trustFile;
 }
 
 FtpClient::FtpClient(const FtpSettings& settings, const FtpTimeouts& timeouts)
@@ -258,7 +151,23 @@ Result FtpClient::connect() {
         return Result::failure(
             QStringLiteral("\"%1\" is not a valid FTP host name.").arg(m_settings.host));
     }
-    m_baseUrl = "ftp://" + host + ':' + QByteArray::number(m_settings.port());
+    m_baseUrl =
+        (sftp() ? "sftp://" : "ftp://") + host + ':' + QByteArray::number(m_settings.port());
+    m_trustIssue = TrustIssue::None;
+    m_presented = {};
+    if (m_settings.protocol == FtpProtocol::FtpTls) {
+        return connectTls();
+    }
+    const Result connected = login();
+    if (!connected && sftp() && m_session->hostKeyIssue() != TrustIssue::None) {
+        const HostIdentity known = TrustedHosts(m_settings.trustPath()).find(m_settings.address());
+        return refuseIdentity(known, m_session->presentedHostKey());
+    }
+    return connected;
+}
+
+Result FtpClient::login() {
+    m_entryFolder.clear();
     CURL* curl = m_session->begin(m_baseUrl + '/');  // no folder: log in and stay
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
@@ -271,6 +180,71 @@ Result FtpClient::connect() {
         }
     }
     return connected;
+}
+
+// The system's store is asked first. When it does not know the certificate, the certificate is
+// read on a connection that logs in as nobody, and the real login then pins the public key the
+// user accepted, so a server that shows one certificate and then another never sees the
+// password.
+Result FtpClient::connectTls() {
+    m_session->setPin({});
+    const Result verified = login();
+    if (verified || m_session->lastCode() != CURLE_PEER_FAILED_VERIFICATION) {
+        return verified;
+    }
+    const HostIdentity presented = probeCertificate();
+    if (presented.isEmpty()) {
+        return verified;
+    }
+    const HostIdentity known = TrustedHosts(m_settings.trustPath()).find(m_settings.address());
+    if (known.isEmpty() || known.fingerprint != presented.fingerprint) {
+        return refuseIdentity(known, presented);
+    }
+    m_session->setPin(known.pin);
+    return login();
+}
+
+HostIdentity FtpClient::probeCertificate() {
+    FtpSettings anonymous = m_settings;
+    anonymous.login.clear();
+    anonymous.password.clear();
+    Session probe(anonymous, m_timeouts, m_abandoned);
+    probe.setProbe(true);
+    CURL* curl = probe.begin(m_baseUrl + '/');
+    if (curl != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    }
+    probe.perform();  // refused as anonymous or not, the certificate has been seen
+    return CertificateIdentity(m_settings.address(), probe.presentedCertificate());
+}
+
+Result FtpClient::refuseIdentity(const HostIdentity& known, const HostIdentity& presented) {
+    m_presented = presented;
+    const bool tls = m_settings.protocol == FtpProtocol::FtpTls;
+    if (known.isEmpty()) {
+        m_trustIssue = TrustIssue::Unknown;
+        return Result::failure(
+            (tls ? QStringLiteral("The certificate of %1 is not signed by an authority this "
+                                  "computer trusts. Its SHA-256 fingerprint is %2.")
+                 : QStringLiteral("The host key of %1 is not known yet. Its SHA-256 "
+                                  "fingerprint is %2."))
+                .arg(m_settings.host, presented.fingerprint));
+    }
+    m_trustIssue = TrustIssue::Changed;
+    return Result::failure(
+        QStringLiteral("WARNING: the %1 of %2 has changed since you trusted it. It was %3 and "
+                       "is now %4. Someone may be intercepting the connection, so it was "
+                       "refused. If the server's owner confirms the change, remove the entry "
+                       "for %5 from %6.")
+            .arg(tls ? QStringLiteral("certificate") : QStringLiteral("host key"), m_settings.host,
+                 known.fingerprint, presented.fingerprint, m_settings.address(),
+                 QDir::toNativeSeparators(m_settings.trustPath())));
+}
+
+Result FtpClient::trustIdentity(const FtpSettings& settings, const HostIdentity& identity) {
+    HostIdentity remembered = identity;
+    remembered.address = settings.address();
+    return TrustedHosts(settings.trustPath()).remember(remembered);
 }
 
 Result FtpClient::ensureConnected() {
@@ -305,7 +279,7 @@ Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
     if (Result ready = connectedPath(folder, absolute); !ready) {
         return ready;
     }
-    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, true));
+    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, true, sftp()));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendData);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &data);
@@ -321,7 +295,7 @@ Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
 Result FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries) {
     entries.clear();
     QByteArray data;
-    if (!m_serverLacksMlsd) {
+    if (!m_serverLacksMlsd && !sftp()) {
         const Result machine = list(folder, Listing::Machine, data);
         if (machine) {
             entries = ParseMlsdListing(data);
@@ -362,15 +336,93 @@ Result FtpClient::makeFolder(const QString& path) {
         return ready;
     }
     // A quoted command runs before libcurl changes folder, so the path is given in full.
-    const QByteArray command = "MKD " + absolute.toUtf8();
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> commands(
-        curl_slist_append(nullptr, command.constData()), &curl_slist_free_all);
+    return runCommands({sftp() ? QByteArray("mkdir " + quotedPath(absolute))
+                               : QByteArray("MKD " + absolute.toUtf8())});
+}
+
+Result FtpClient::runCommands(const QList<QByteArray>& commands) {
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(nullptr, &curl_slist_free_all);
+    for (const QByteArray& command : commands) {
+        list.reset(curl_slist_append(list.release(), command.constData()));
+    }
     CURL* curl = m_session->begin(m_baseUrl + '/');
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(curl, CURLOPT_QUOTE, commands.get());
+        curl_easy_setopt(curl, CURLOPT_QUOTE, list.get());
     }
     return m_session->perform();
+}
+
+Result FtpClient::renameFile(const QString& from, const QString& to) {
+    QString source;
+    QString target;
+    if (Result ready = connectedPath(from, source); !ready) {
+        return ready;
+    }
+    if (Result ready = absolutePath(to, target); !ready) {
+        return ready;
+    }
+    const QList<QByteArray> rename =
+        sftp() ? QList<QByteArray>{"rename " + quotedPath(source) + ' ' + quotedPath(target)}
+               : QList<QByteArray>{"RNFR " + source.toUtf8(), "RNTO " + target.toUtf8()};
+    Result renamed = runCommands(rename);
+    if (!renamed) {
+        // SFTP (version 3) and some FTP servers never replace a file by renaming.
+        if (deleteFile(target)) {
+            renamed = runCommands(rename);
+        }
+    }
+    return renamed;
+}
+
+Result FtpClient::deleteFile(const QString& path) {
+    QString absolute;
+    if (Result ready = connectedPath(path, absolute); !ready) {
+        return ready;
+    }
+    return runCommands({sftp() ? QByteArray("rm " + quotedPath(absolute))
+                               : QByteArray("DELE " + absolute.toUtf8())});
+}
+
+namespace {
+
+struct SmallDownload {
+    QByteArray* data = nullptr;
+    qint64 maxBytes = 0;
+    bool tooBig = false;
+};
+
+size_t appendLimited(char* chunk, size_t size, size_t count, void* target) {
+    auto* download = static_cast<SmallDownload*>(target);
+    if (download->data->size() + qint64(size * count) > download->maxBytes) {
+        download->tooBig = true;
+        return 0;
+    }
+    download->data->append(chunk, qsizetype(size * count));
+    return size * count;
+}
+
+}  // namespace
+
+Result FtpClient::downloadSmall(const QString& path, QByteArray& data, qint64 maxBytes) {
+    data.clear();
+    QString absolute;
+    if (Result ready = connectedPath(path, absolute); !ready) {
+        return ready;
+    }
+    SmallDownload download{&data, maxBytes};
+    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, sftp()));
+    if (curl != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendLimited);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    }
+    const Result read = m_session->perform();
+    if (download.tooBig) {
+        data.clear();
+        return Result::failure(
+            QStringLiteral("%1 on the server is larger than %2 bytes.").arg(path).arg(maxBytes));
+    }
+    return read;
 }
 
 Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath,
@@ -385,7 +437,7 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
         return ready;
     }
     UploadState state{&file, &progress, &m_abandoned};
-    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false));
+    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, sftp()));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readChunk);
@@ -431,7 +483,10 @@ Result FtpClient::remoteSize(const QString& path, qint64& size) {
     if (Result ready = connectedPath(path, absolute); !ready) {
         return ready;
     }
-    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false));
+    if (sftp()) {
+        return sftpSize(absolute, size);
+    }
+    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, sftp()));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);  // TYPE I and SIZE, no transfer
     }
@@ -444,6 +499,25 @@ Result FtpClient::remoteSize(const QString& path, qint64& size) {
     return asked;
 }
 
+// libcurl's SFTP has no request for a size alone, but it reads the size before a download
+// begins; the download is stopped at its first bytes.
+Result FtpClient::sftpSize(const QString& absolute, qint64& size) {
+    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, true));
+    if (curl != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &refuseData);
+    }
+    const Result asked = m_session->perform();
+    if (!asked && m_session->lastCode() != CURLE_WRITE_ERROR) {
+        return asked;
+    }
+    curl_off_t length = -1;
+    if (curl != nullptr &&
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        size = qint64(length);
+    }
+    return Result::success();
+}
+
 void FtpClient::disconnect() {
     m_session.reset();
     m_session = std::make_unique<Session>(m_settings, m_timeouts, m_abandoned);
@@ -451,9 +525,16 @@ void FtpClient::disconnect() {
 }
 
 Result FtpClient::testConnection(const FtpSettings& settings, QString* entryFolder,
-                                 const FtpTimeouts& timeouts, const QString& folder) {
+                                 const FtpTimeouts& timeouts, const QString& folder,
+                                 TrustIssue* issue, HostIdentity* presented) {
     FtpClient client(settings, timeouts);
     Result result = client.connect();
+    if (issue != nullptr) {
+        *issue = client.trustIssue();
+    }
+    if (presented != nullptr) {
+        *presented = client.presentedIdentity();
+    }
     if (result) {
         QStringList lines;
         const QString listed = folder.isEmpty() ? client.entryFolder() : folder;

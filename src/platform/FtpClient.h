@@ -9,6 +9,19 @@
 
 #include "platform/FtpListing.h"
 #include "platform/Result.h"
+#include "platform/TrustedHosts.h"
+
+// How the files travel: plain FTP, FTP with the control and data connections in TLS after an
+// "AUTH TLS" (explicit), or SFTP over SSH.
+enum class FtpProtocol { Ftp, FtpTls, Sftp };
+
+// The word a protocol is stored and typed as: "ftp", "ftps", "sftp".
+QString ProtocolKey(FtpProtocol protocol);
+// The protocol for a stored or typed word; anything unknown, empty included, is plain FTP, so
+// settings written before the choice existed keep working as they did.
+FtpProtocol ProtocolFromKey(const QString& key, bool* known = nullptr);
+// 22 for SFTP, 21 otherwise.
+int DefaultPort(FtpProtocol protocol);
 
 // Where and how to reach an FTP server, as the FTP settings hold it.
 struct FtpSettings {
@@ -17,9 +30,16 @@ struct FtpSettings {
     QString password;
     QString portText = QStringLiteral("21");
     QString transferMode = QStringLiteral("active");
+    FtpProtocol protocol = FtpProtocol::Ftp;
+    QString sshKeyFile;  // SFTP: a private key to log in with besides the password; may be empty
+    QString trustFile;   // the accepted fingerprints; empty: TrustedHosts::defaultPath()
 
-    // The port text read as a decimal integer; 21 when it is not a port number (1 to 65535).
+    // The port text read as a decimal integer; the protocol's default when it is not a port
+    // number (1 to 65535).
     int port() const;
+    // "ftps://host:port" or "sftp://host:port": the key of the server's remembered identity.
+    QString address() const;
+    QString trustPath() const;
     // Only the exact text "passive" asks for passive data connections; anything else is active.
     bool passive() const { return transferMode == QLatin1String("passive"); }
 };
@@ -49,8 +69,18 @@ public:
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
-    // Connects and logs in.
+    // Why the last connect was refused for the server's identity, if it was.
+    enum class TrustIssue { None, Unknown, Changed };
+
+    // Connects and logs in. A TLS certificate is first checked against the system's store; one
+    // the store does not know, and every SSH host key, must match the identity the user
+    // accepted for this address. When it does not, the connection is refused before the
+    // password is sent, trustIssue() says why and presentedIdentity() what the server showed.
     Result connect();
+    TrustIssue trustIssue() const { return m_trustIssue; }
+    const HostIdentity& presentedIdentity() const { return m_presented; }
+    // Remembers that the user trusts `identity` for the server of `settings`.
+    static Result trustIdentity(const FtpSettings& settings, const HostIdentity& identity);
     // The server's current folder right after the login (its answer to PWD); empty before the
     // first successful connect.
     const QString& entryFolder() const { return m_entryFolder; }
@@ -63,7 +93,7 @@ public:
     // The names in a folder (NLST).
     Result listNames(const QString& folder, QStringList& names);
 
-    // Creates one folder (MKD); its parent must exist.
+    // Creates one folder (MKD, or mkdir over SFTP); its parent must exist.
     Result makeFolder(const QString& path);
 
     // Sends a local file in binary mode to `remotePath`, replacing a file of that name. The
@@ -71,6 +101,15 @@ public:
     // one sent (a full disk that still answers 226) fails the upload.
     Result uploadFile(const QString& localPath, const QString& remotePath,
                       const Progress& progress = {});
+
+    // Renames a file (RNFR/RNTO, or rename over SFTP), replacing a file of the new name: where
+    // the server refuses to replace, the old file is deleted first.
+    Result renameFile(const QString& from, const QString& to);
+    // Deletes a file (DELE, or rm over SFTP).
+    Result deleteFile(const QString& path);
+    // Reads a small file from the server; more than `maxBytes` fails, so a hostile server
+    // cannot fill the memory.
+    Result downloadSmall(const QString& path, QByteArray& data, qint64 maxBytes);
 
     // The size of a file on the server (SIZE); -1 when the server does not say.
     Result remoteSize(const QString& path, qint64& size);
@@ -85,8 +124,10 @@ public:
     // Logs in and lists `folder` (the login folder when empty), which proves the login, the
     // folder and the data connections of the chosen transfer mode. On success `entryFolder`,
     // when given, receives the login folder.
+    // When the server's identity was refused, `issue` and `presented` (when given) say why.
     static Result testConnection(const FtpSettings& settings, QString* entryFolder = nullptr,
-                                 const FtpTimeouts& timeouts = {}, const QString& folder = {});
+                                 const FtpTimeouts& timeouts = {}, const QString& folder = {},
+                                 TrustIssue* issue = nullptr, HostIdentity* presented = nullptr);
 
 private:
     class Session;
@@ -98,12 +139,22 @@ private:
     // Connects when needed, then gives the absolute form of `path`.
     Result connectedPath(const QString& path, QString& absolute);
     Result checkStoredSize(const QString& absolute, qint64 expected);
+    Result login();
+    Result connectTls();
+    Result refuseIdentity(const HostIdentity& known, const HostIdentity& presented);
+    HostIdentity probeCertificate();
+    Result sftpSize(const QString& absolute, qint64& size);
+    // Runs server commands (quote commands) without a transfer.
+    Result runCommands(const QList<QByteArray>& commands);
+    bool sftp() const { return m_settings.protocol == FtpProtocol::Sftp; }
 
     FtpSettings m_settings;
     FtpTimeouts m_timeouts;
     QByteArray m_baseUrl;  // "ftp://host:port", set by connect()
     QString m_entryFolder;
     bool m_serverLacksMlsd = false;
+    TrustIssue m_trustIssue = TrustIssue::None;
+    HostIdentity m_presented;
     std::atomic<bool> m_abandoned{false};
     std::unique_ptr<Session> m_session;
 };

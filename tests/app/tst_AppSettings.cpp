@@ -13,6 +13,7 @@ QString fieldValue(const AppSettings& s, const QString& key) {
                                          {QStringLiteral("defs2"), s.defs2},
                                          {QStringLiteral("defFtpPort"), s.defFtpPort},
                                          {QStringLiteral("defTransferMode"), s.defTransferMode},
+                                         {QStringLiteral("defFtpProtocol"), s.defFtpProtocol},
                                          {QStringLiteral("cbdefs"), QString::number(s.cbdefs)},
                                          {QStringLiteral("bsan"), QString::number(s.bsan)}};
     return fields.value(key, QStringLiteral("<no such field>"));
@@ -54,6 +55,11 @@ private Q_SLOTS:
             << QString() << QStringLiteral("defFtpPort") << QStringLiteral("21");
         QTest::newRow("mode default")
             << QString() << QStringLiteral("defTransferMode") << QStringLiteral("active");
+        QTest::newRow("settings from before the protocol choice: FTP")
+            << QString() << QStringLiteral("defFtpProtocol") << QStringLiteral("ftp");
+        QTest::newRow("protocol kept")
+            << QStringLiteral("defFtpProtocol=sftp") << QStringLiteral("defFtpProtocol")
+            << QStringLiteral("sftp");
         QTest::newRow("port kept as text")
             << QStringLiteral("defftpport= 2121x") << QStringLiteral("defFtpPort")
             << QStringLiteral("2121x");
@@ -89,12 +95,13 @@ private Q_SLOTS:
         settings.defFtpDir = QStringLiteral("/www");
         settings.defFtpPort = QStringLiteral("2121");
         settings.defTransferMode = QStringLiteral("passive");
+        settings.defFtpProtocol = QStringLiteral("ftps");
         AppSettingsFile file(dir.path());
         QVERIFY(file.writeFtpSettings(settings).ok());
         QCOMPARE(readAll(file.path()),
                  QByteArray("[Settings]\nLanguage=en\ndefFtpPass=\" p=ss;word \"\n"
                             "defFtpHost=ftp.example.com\ndefFtpUser=me\ndefFtpDir=/www\n"
-                            "defFtpPort=2121\ndefTransferMode=passive\n"));
+                            "defFtpPort=2121\ndefTransferMode=passive\ndefFtpProtocol=ftps\n"));
     }
 
     void languageIsWrittenAndReadBack() {

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -5,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -33,6 +35,13 @@ void writePublishFolder(const ScratchFolder& local) {
     local.write(QStringLiteral("brelmusic/brelplayer.js"), "play();");
     local.write(QStringLiteral("brelmusic/radio/Lied eins.mp3"), PatternBytes(900 * 1024, 11));
     local.write(QStringLiteral("brelmusic/images/cover.jpg"), PatternBytes(5000, 3));
+}
+
+// The files of a publish folder and the manifest an upload leaves beside them.
+QStringList withManifest(QStringList files) {
+    files << QStringLiteral(".brelmanifest.json");
+    files.sort();
+    return files;
 }
 
 // One upload window on a real server over scratch folders, with scripted boxes and browser.
@@ -164,11 +173,11 @@ private Q_SLOTS:
         WAIT_PAGE(rig, "Complete");
 
         const QString remote = rig.root.path() + QStringLiteral("public_html/ridad/");
-        QCOMPARE(filesBelow(remote), filesBelow(rig.local.path()));
+        QCOMPARE(filesBelow(remote), withManifest(filesBelow(rig.local.path())));
         for (const QString& file : filesBelow(rig.local.path())) {
             QVERIFY2(readAll(remote + file) == readAll(rig.local.path() + file), qPrintable(file));
         }
-        QCOMPARE(filesBelow(rig.root.path() + QStringLiteral("public_html")).size(), 7);
+        QCOMPARE(filesBelow(rig.root.path() + QStringLiteral("public_html")).size(), 8);
         QStringList expected;
         for (int i = 1; i <= 6; ++i) {
             expected << QStringLiteral("(%1 of 6) Uploading").arg(i);
@@ -177,7 +186,9 @@ private Q_SLOTS:
         QCOMPARE(rig.control<QProgressBar>("pbUpload")->value(), 1000);
         QCOMPARE(rig.text("lbAmount"), QStringLiteral("1.08 MB of 1.08 MB"));
         QCOMPARE(rig.remoteEntries(), (QStringList{QStringLiteral("brelmusic (directory)"),
+                                                   QStringLiteral(".brelmanifest.json (file)"),
                                                    QStringLiteral("musicplayer.htm (file)")}));
+        QCOMPARE(rig.text("lbSummary"), QStringLiteral("6 files sent, 0 unchanged"));
         QVERIFY(!rig.remoteButtonsEnabled());
         QCOMPARE(rig.control<QPushButton>("btnClose")->text(), QStringLiteral("Close"));
 
@@ -208,6 +219,106 @@ private Q_SLOTS:
         QVERIFY(!rig.window->isVisible());
     }
 
+    // The same folder again: "Show what will change" lists it all as kept and changes nothing;
+    // the upload then sends no file and says so. Removal, when asked for, takes only what the
+    // last upload sent.
+    void secondUploadSendsOnlyWhatChanged() {
+        Rig rig;
+        writePublishFolder(rig.local);
+        QVERIFY(rig.start());
+        rig.open();
+        WAIT_PAGE(rig, "Initial");
+        QVERIFY(rig.control<QCheckBox>("cbChangedOnly")->isChecked());
+        QVERIFY(!rig.control<QCheckBox>("cbRemoveDeleted")->isChecked());
+        rig.click("btnStart");
+        WAIT_PAGE(rig, "Complete");
+
+        rig.root.write(QStringLiteral("byhand.txt"), "mine");
+        QVERIFY(QFile::remove(rig.local.path() + QStringLiteral("brelmusic/brelplayer.js")));
+        const QStringList before = filesBelow(rig.root.path());
+        rig.open();
+        WAIT_PAGE(rig, "Initial");
+        rig.control<QCheckBox>("cbRemoveDeleted")->setChecked(true);
+        rig.dialogs.expectMessage(Answer::Ok);
+        rig.click("btnShowChanges");
+        QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.shown().size(), 1, 30000);
+        const QString listed = rig.dialogs.shown().first().text;
+        QVERIFY2(listed.startsWith(QLatin1String("0 files to send, 5 unchanged, 1 to remove")),
+                 qPrintable(listed));
+        QVERIFY(listed.contains(QLatin1String("remove brelmusic/brelplayer.js")));
+        QCOMPARE(filesBelow(rig.root.path()), before);
+        QTRY_VERIFY(rig.control<QPushButton>("btnShowChanges")->isEnabled());
+
+        QStringList started;
+        rig.click("btnStart");
+        connect(rig.window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, this,
+                [&](int, int, const QString& local) { started << local; });
+        WAIT_PAGE(rig, "Complete");
+        QVERIFY(started.isEmpty());
+        QCOMPARE(rig.text("lbSummary"), QStringLiteral("0 files sent, 5 unchanged, 1 removed"));
+        QVERIFY(!QFile::exists(rig.root.path() + QStringLiteral("brelmusic/brelplayer.js")));
+        QCOMPARE(readAll(rig.root.path() + QStringLiteral("byhand.txt")), QByteArray("mine"));
+    }
+
+    // A server the system cannot vouch for: the window shows the certificate's fingerprint and
+    // asks once; yes remembers it and uploads over TLS, no ends on the failure page. A
+    // certificate other than the one trusted is refused with a warning and never asked about.
+    void serverIdentityIsAskedAboutOnce_data() {
+        QTest::addColumn<bool>("trustedBefore");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("unknown, accepted") << false << int(Answer::Yes);
+        QTest::newRow("unknown, refused") << false << int(Answer::No);
+        QTest::newRow("changed") << true << int(Answer::Ok);
+    }
+    void serverIdentityIsAskedAboutOnce() {
+        QFETCH(bool, trustedBefore);
+        QFETCH(int, answer);
+        Rig rig;
+        writePublishFolder(rig.local);
+        QTemporaryDir keys;
+        LocalFtpServer::Options options;
+        options.tlsCertificate = keys.filePath(QStringLiteral("server.pem"));
+        QVERIFY(rig.start(options));
+        FtpSettings settings = rig.server->settings();
+        QCOMPARE(settings.protocol, FtpProtocol::FtpTls);
+        settings.trustFile = keys.filePath(QStringLiteral("trusted.json"));
+        if (trustedBefore) {
+            QVERIFY(FtpClient::trustIdentity(
+                settings, {QString(), QStringLiteral("SHA256:someoneelse"), "sha256//x"}));
+        }
+        rig.dialogs.expectMessage(Answer(answer));
+        rig.open(QString(), settings);
+        if (Answer(answer) != Answer::Yes) {
+            WAIT_PAGE(rig, "Failed");
+            QCOMPARE(rig.dialogs.shown().size(), 1);
+            const UserDialogs::Kind kind = rig.dialogs.shown().first().kind;
+            QCOMPARE(kind,
+                     trustedBefore ? UserDialogs::Kind::Warning : UserDialogs::Kind::Confirmation);
+            QVERIFY(rig.text("lbReason").contains(QLatin1String("SHA256:")));
+            QCOMPARE(rig.text("lbReason").startsWith(QLatin1String("WARNING:")), trustedBefore);
+            QCOMPARE(TrustedHosts(settings.trustFile).find(settings.address()).fingerprint,
+                     trustedBefore ? QStringLiteral("SHA256:someoneelse") : QString());
+            QVERIFY(filesBelow(rig.root.path()).isEmpty());
+            return;
+        }
+        WAIT_PAGE(rig, "Initial");
+        const HostIdentity trusted = TrustedHosts(settings.trustFile).find(settings.address());
+        QVERIFY(!trusted.isEmpty());
+        QCOMPARE(rig.dialogs.shown().size(), 1);
+        QVERIFY(rig.dialogs.shown().first().text.contains(trusted.fingerprint));
+        rig.click("btnStart");
+        QTRY_VERIFY2_WITH_TIMEOUT(rig.page() == QLatin1String("Complete"),
+                                  qPrintable(rig.text("lbReason")), 30000);
+        for (const QString& file : filesBelow(rig.local.path())) {
+            QVERIFY2(readAll(rig.root.path() + file) == readAll(rig.local.path() + file),
+                     qPrintable(file));
+        }
+        // A second window trusts the server without asking.
+        rig.open(QString(), settings);
+        WAIT_PAGE(rig, "Initial");
+        QCOMPARE(rig.dialogs.shown().size(), 1);
+    }
+
     // The server lists the folder in capitals: it is not made again and its files are replaced.
     void existingFolderInCapitalsIsReused() {
         Rig rig;
@@ -223,7 +334,7 @@ private Q_SLOTS:
         rig.click("btnStart");
         WAIT_PAGE(rig, "Complete");
         const QString remote = rig.root.path() + QStringLiteral("site/");
-        QCOMPARE(filesBelow(remote), filesBelow(rig.local.path()));
+        QCOMPARE(filesBelow(remote), withManifest(filesBelow(rig.local.path())));
         QCOMPARE(readAll(remote + QStringLiteral("brelmusic/mp3player.xml")),
                  QByteArray("<musicplayer/>"));
         const QString commands = QString::fromUtf8(readAll(log));

@@ -1,7 +1,9 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -227,6 +229,107 @@ private Q_SLOTS:
         QCOMPARE(rig.edit("edDefHostDir")->text(), hostDirAfter);
         QCOMPARE(!rig.label("lbDetectHostDirectory")->isHidden(), autoDetected);
         QVERIFY(rig.dialogs.shown().isEmpty());
+    }
+
+    void protocolChoiceMovesTheDefaultPort_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("storedPort");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("FTP to SFTP: 21 becomes 22") << "ftp"
+                                                    << "21" << 2 << "22";
+        QTest::newRow("SFTP to FTP over TLS: 22 becomes 21") << "sftp"
+                                                             << "22" << 1 << "21";
+        QTest::newRow("FTP to FTP over TLS keeps 21") << "ftp"
+                                                      << "21" << 1 << "21";
+        QTest::newRow("a port the user chose stays") << "ftp"
+                                                     << "2121" << 2 << "2121";
+        QTest::newRow("no port: the default") << "ftp"
+                                              << "" << 2 << "22";
+        QTest::newRow("settings from before: FTP") << ""
+                                                   << "21" << 0 << "21";
+        QTest::newRow("unknown word: FTP") << "gopher"
+                                           << "70" << 0 << "70";
+    }
+    void protocolChoiceMovesTheDefaultPort() {
+        QFETCH(QString, stored);
+        QFETCH(QString, storedPort);
+        QFETCH(int, chosen);
+        QFETCH(QString, port);
+        Rig rig;
+        AppSettings settings = storedSettings();
+        settings.defFtpProtocol = stored;
+        settings.defFtpPort = storedPort;
+        rig.dialog.fillFrom(settings);
+        auto* protocol = rig.control<QComboBox>("cbProtocol");
+        QCOMPARE(protocol->currentIndex(), int(ProtocolFromKey(stored)));
+        QCOMPARE(rig.edit("edFtpPort")->text(), storedPort);  // opening changes nothing
+        protocol->setCurrentIndex(chosen);
+        QCOMPARE(rig.edit("edFtpPort")->text(), port);
+        QCOMPARE(rig.label("lbFtpPortHints")->text(),
+                 chosen == 2 ? QStringLiteral("(Default SFTP port 22)")
+                             : QStringLiteral("(Default ftp port 21)"));
+        QCOMPARE(rig.control<QRadioButton>("rbTransferModePassive")->isEnabled(), chosen != 2);
+        AppSettings after;
+        rig.dialog.storeInto(after);
+        QCOMPARE(after.defFtpProtocol, ProtocolKey(FtpProtocol(chosen)));
+        QCOMPARE(after.defFtpPort, port);
+    }
+
+    // Test Connection to a server with a self-signed certificate shows its fingerprint and asks
+    // once; yes remembers it and the test runs again and succeeds, no leaves the refusal.
+    void testConnectionAsksAboutAnUnknownCertificate_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void testConnectionAsksAboutAnUnknownCertificate() {
+        QFETCH(bool, accept);
+        ScratchFolder root;
+        QTemporaryDir keys;
+        LocalFtpServer::Options options;
+        options.tlsCertificate = keys.filePath(QStringLiteral("server.pem"));
+        LocalFtpServer server(root.path(), options);
+        START_SERVER(server);
+        Rig rig;
+        const QString trustFile = keys.filePath(QStringLiteral("trusted.json"));
+        rig.dialog.setTrustFile(trustFile);
+        AppSettings settings = storedSettings();
+        settings.defFtpProtocol = QStringLiteral("ftps");
+        settings.defFtpHost = QStringLiteral("127.0.0.1");
+        settings.defFtpUser = LocalFtpServer::user();
+        settings.defFtpPass = LocalFtpServer::password();
+        settings.defFtpPort = QString::number(server.port());
+        settings.defFtpDir.clear();
+        settings.defTransferMode = QStringLiteral("passive");
+        rig.dialog.fillFrom(settings);
+        rig.dialogs.expectMessage(accept ? UserDialogs::Answer::Yes : UserDialogs::Answer::No);
+        rig.click("bbTestConnection");
+        const QString connected = QStringLiteral("Connected to your server successfully!");
+        if (accept) {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.label("lbTestResult")->text(), connected, 30000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.dialogs.shown().size() == 1, 30000);
+            QVERIFY(rig.control<QPushButton>("bbTestConnection")->isEnabled());
+        }
+        QCOMPARE(rig.dialogs.shown().size(), 1);
+        QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Confirmation);
+        FtpSettings ftp;
+        ftp.host = settings.defFtpHost;
+        ftp.portText = settings.defFtpPort;
+        ftp.protocol = FtpProtocol::FtpTls;
+        const HostIdentity trusted = TrustedHosts(trustFile).find(ftp.address());
+        QCOMPARE(trusted.isEmpty(), !accept);
+        if (!accept) {
+            QVERIFY(rig.label("lbTestResult")->text().contains(QLatin1String("SHA256:")));
+            return;
+        }
+        QVERIFY(rig.dialogs.shown().first().text.contains(trusted.fingerprint));
+        // Trusted now: a second test asks nothing.
+        rig.click("bbTestConnection");
+        QTRY_VERIFY_WITH_TIMEOUT(rig.control<QPushButton>("bbTestConnection")->isEnabled(), 30000);
+        QCOMPARE(rig.label("lbTestResult")->text(), connected);
+        QCOMPARE(rig.dialogs.shown().size(), 1);
     }
 
     void testConnectionRefusesSchemeFirst() {

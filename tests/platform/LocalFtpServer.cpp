@@ -38,6 +38,12 @@ bool LocalFtpServer::start(QString& error) {
     if (!m_options.commandLog.isEmpty()) {
         arguments << QStringLiteral("--command-log") << m_options.commandLog;
     }
+    if (!m_options.tlsCertificate.isEmpty()) {
+        arguments << QStringLiteral("--tls") << m_options.tlsCertificate;
+    }
+    if (m_options.port > 0) {
+        arguments << QStringLiteral("--port") << QString::number(m_options.port);
+    }
     // The server's own complaints go to the test's output; a pipe nobody reads could fill up
     // and stop the server.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -73,6 +79,9 @@ FtpSettings LocalFtpServer::settings(const QString& transferMode) const {
     settings.login = user();
     settings.password = password();
     settings.transferMode = transferMode;
+    if (!m_options.tlsCertificate.isEmpty()) {
+        settings.protocol = FtpProtocol::FtpTls;
+    }
     return settings;
 }
 

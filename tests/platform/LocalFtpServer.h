@@ -19,6 +19,10 @@ public:
         bool capitals = false;        // every listing shows the names in capitals
         bool windowsListing = false;  // LIST in Windows style (with machineListing false)
         QString commandLog;           // a file that receives every command line
+        // Explicit TLS required, with this PEM file (certificate and key); the server makes a
+        // self-signed one there when the file does not exist.
+        QString tlsCertificate;
+        int port = 0;  // 0: any free port
     };
 
     explicit LocalFtpServer(const QString& root, const Options& options);

@@ -82,6 +82,24 @@ class ListingFS(AbstractedFS):
                 "utf8", self.cmd_channel.unicode_errors)
 
 
+def make_certificate(path):
+    """A self-signed certificate and its key in one PEM file, made once for `path`."""
+    from OpenSSL import crypto
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
+    cert.gmtime_adj_notBefore(-3600)
+    cert.gmtime_adj_notAfter(24 * 3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.sign(key, "sha256")
+    with open(path, "wb") as out:
+        out.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+        out.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -96,13 +114,37 @@ def main():
     parser.add_argument("--windows-listing", action="store_true",
                         help="send LIST in the style of Windows servers")
     parser.add_argument("--command-log", help="append every command received to this file")
+    parser.add_argument("--port", type=int, default=0, help="listen here; 0: any free port")
+    parser.add_argument("--tls", metavar="PEM",
+                        help="require explicit TLS with the certificate and key in PEM, made "
+                             "self-signed when the file does not exist")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
-    class Handler(faulty_handlers(args.fault) if args.fault else FTPHandler):
+    base = FTPHandler
+    if args.tls:
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class TlsData(TLS_DTPHandler):
+            def readable(self):
+                # libcurl starts TLS on a passive data connection before it sends STOR, and
+                # pyftpdlib would take that early handshake for a closed connection.
+                return True if self._ssl_accepting else super().readable()
+
+        if not os.path.exists(args.tls):
+            make_certificate(args.tls)
+        TLS_FTPHandler.dtp_handler = TlsData
+        TLS_FTPHandler.certfile = args.tls
+        TLS_FTPHandler.tls_control_required = True
+        TLS_FTPHandler.tls_data_required = True
+        base = TLS_FTPHandler
+    if args.fault:
+        base = faulty_handlers(args.fault)
+
+    class Handler(base):
         def pre_process_command(self, line, cmd, arg):
             if args.command_log:
                 with open(args.command_log, "a", encoding="utf8") as log:
@@ -122,9 +164,9 @@ def main():
         refused |= {"PASV", "EPSV"}
     elif args.only == "passive":
         refused |= {"PORT", "EPRT"}
-    Handler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in refused}
+    Handler.proto_cmds = {k: v for k, v in base.proto_cmds.items() if k not in refused}
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     server.serve_forever()
 

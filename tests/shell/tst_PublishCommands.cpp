@@ -230,7 +230,10 @@ void TestPublishCommands::uploadFromThePublishingDialog() {
     QVERIFY(uploaded);
     QCOMPARE(lastPage, QStringLiteral("Complete"));
     const QString remote = serverRoot.path() + QStringLiteral("www/");
-    QCOMPARE(filesBelow(remote), filesBelow(folder));
+    // Beside the published files, the upload leaves the manifest of what it sent.
+    QStringList expected = filesBelow(folder) << QStringLiteral(".brelmanifest.json");
+    expected.sort();
+    QCOMPARE(filesBelow(remote), expected);
     for (const QString& file : filesBelow(folder)) {
         QVERIFY2(readAll(remote + file) == readAll(folder + file), qPrintable(file));
     }

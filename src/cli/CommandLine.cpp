@@ -1,0 +1,73 @@
+#include "cli/CommandLine.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "app/AppFolders.h"
+#include "cli/PublishVerb.h"
+#include "cli/UploadVerb.h"
+
+const QList<CliVerb>& CliVerbs() {
+    static const QList<CliVerb> verbs{
+        {QStringLiteral("publish"),
+         QStringLiteral("Publish a project into a folder, as the Publish command does."),
+         &RunPublishVerb},
+        {QStringLiteral("upload"),
+         QStringLiteral("Upload a published folder with the saved FTP settings."), &RunUploadVerb},
+    };
+    return verbs;
+}
+
+bool IsCliVerb(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        return false;
+    }
+    for (const CliVerb& verb : CliVerbs()) {
+        if (verb.name == arguments.first()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int RunCliVerb(const QStringList& arguments, const CliContext& context) {
+    for (const CliVerb& verb : CliVerbs()) {
+        if (!arguments.isEmpty() && verb.name == arguments.first()) {
+            return verb.run(arguments.mid(1), context);
+        }
+    }
+    *context.err << "Unknown command. Commands:\n";
+    for (const CliVerb& verb : CliVerbs()) {
+        *context.err << "  " << verb.name << "  " << verb.summary << '\n';
+    }
+    context.err->flush();
+    return kCliUsage;
+}
+
+bool RunCommandLine(int argc, char** argv, int& status) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (!IsCliVerb(arguments)) {
+        return false;
+    }
+    // No display is needed, nor the single-instance lock: a script may run while the window is
+    // open, and the verbs never touch the window's working folder.
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CliContext context;
+    context.exeDir = ApplicationExeDir();
+    context.passwordSet = qEnvironmentVariableIsSet("BRELPLAYER_PASSWORD");
+    context.password = qEnvironmentVariable("BRELPLAYER_PASSWORD");
+    context.out = &out;
+    context.err = &err;
+    context.terminal = isatty(STDERR_FILENO) != 0;
+    status = RunCliVerb(arguments, context);
+    out.flush();
+    err.flush();
+    return true;
+}

@@ -1,0 +1,116 @@
+#include "cli/PublishVerb.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "cli/CommandLine.h"
+#include "document/PlayerDocument.h"
+#include "document/PlayerDocumentView.h"
+#include "document/SkinLayout.h"
+#include "playlist/Housekeeping.h"
+#include "publishing/PublishPipeline.h"
+#include "shell/ProjectContainer.h"
+
+namespace {
+
+// The document needs views to fill; without a window there are none.
+class NoViews final : public PlayerDocumentView {
+public:
+    void clearDocumentViews() override {}
+    void setSkinId(const QString&) override {}
+    void showOption(const QString&, const QString&) override {}
+    void showCaption(const QString&, const QString&) override {}
+    void showButton(int, const QString&, const QString&, bool) override {}
+    void showAlbumNames(const QStringList&) override {}
+    void requestPreviewRefresh() override {}
+    void applySkinType(const QString&) override {}
+    void replaceAlbumItem(int, const QString&) override {}
+    void replaceSongItem(int, const QString&) override {}
+    void documentChanged() override {}
+};
+
+// The player's size as the preview shows it: the document's layout, else the preview control's
+// own size.
+QSize playerSize(const QString& documentPath) {
+    QSize size(100, 100);
+    SkinLayout layout;
+    if (!ReadSkinLayout(documentPath, layout)) {
+        return size;
+    }
+    int value = 0;
+    if (layout.width && LayoutInteger(*layout.width, value)) {
+        size.setWidth(value);
+    }
+    if (layout.height && LayoutInteger(*layout.height, value)) {
+        size.setHeight(value);
+    }
+    return size;
+}
+
+int fail(const CliContext& context, int status, const QString& message) {
+    *context.err << "brelplayer publish: " << message << '\n';
+    context.err->flush();
+    return status;
+}
+
+}  // namespace
+
+int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Publishes PROJECT.ppl into DIR."));
+    parser.addPositionalArgument(QStringLiteral("PROJECT"), QStringLiteral("the project file"));
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the publish folder"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"),
+                                       QStringLiteral("publish into a folder that is not empty"));
+    parser.addOption(overwrite);
+    if (!parser.parse(QStringList{QStringLiteral("brelplayer publish")} + arguments)) {
+        return fail(context, kCliUsage, parser.errorText());
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2) {
+        return fail(context, kCliUsage,
+                    QStringLiteral("usage: brelplayer publish PROJECT.ppl DIR [--overwrite]"));
+    }
+    const QString project = positional.at(0);
+    const QString folder = WithTrailingSeparator(
+        QDir::fromNativeSeparators(QFileInfo(positional.at(1)).absoluteFilePath()));
+    if (!QFileInfo(project).isFile()) {
+        return fail(context, kCliUsage, QStringLiteral("no project file %1").arg(project));
+    }
+    if (!FolderIsEmpty(folder) && !parser.isSet(overwrite)) {
+        return fail(context, kCliUsage,
+                    QStringLiteral("%1 is not empty; add --overwrite to replace the files in it")
+                        .arg(QDir::toNativeSeparators(folder)));
+    }
+    // A working folder of its own: the window's may be in use.
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        return fail(context, kCliFailed, QStringLiteral("cannot make a working folder"));
+    }
+    const QString workDir = WithTrailingSeparator(work.path());
+    if (const Result unpacked = UnpackProject(project, workDir); !unpacked) {
+        return fail(context, kCliFailed, unpacked.message());
+    }
+    NoViews views;
+    PlayerDocument document(views);
+    const QString documentPath = workDir + QStringLiteral("mp3player.xml");
+    if (const Result loaded = document.LoadPlayerDocument(documentPath); !loaded) {
+        return fail(context, kCliFailed, loaded.message());
+    }
+    if (const Result cleaned = RemoveEmptyAlbums(document); !cleaned) {
+        *context.err << cleaned.message() << '\n';
+    }
+    RemoveUnreferencedMedia(document, workDir);
+    if (const Result published =
+            PublishFiles(workDir, context.exeDir, folder, playerSize(documentPath));
+        !published) {
+        return fail(context, kCliFailed, published.message());
+    }
+    *context.out << QDir::toNativeSeparators(folder + PublishNames::kPage) << '\n';
+    *context.err << "Published " << project << " into " << QDir::toNativeSeparators(folder) << '\n';
+    context.err->flush();
+    return kCliSuccess;
+}
