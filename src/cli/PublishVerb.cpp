@@ -100,10 +100,13 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
     if (const Result loaded = document.LoadPlayerDocument(documentPath); !loaded) {
         return fail(context, kCliFailed, loaded.message());
     }
-    if (const Result cleaned = RemoveEmptyAlbums(document); !cleaned) {
-        *context.err << cleaned.message() << '\n';
+    if (const DocumentResult<QList<int>> cleaned = RemoveEmptyAlbums(document); !cleaned.ok()) {
+        *context.err << cleaned.status.message() << '\n';
     }
-    RemoveUnreferencedMedia(document, workDir);
+    // As in the window: a clean-up that cannot read the document stops the publish.
+    if (const Result cleaned = RemoveUnreferencedMedia(document, workDir); !cleaned) {
+        return fail(context, kCliFailed, cleaned.message());
+    }
     if (const Result published =
             PublishFiles(workDir, context.exeDir, folder, playerSize(documentPath));
         !published) {

@@ -200,7 +200,8 @@ Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QB
         written = m_client->renameFile(temporary, m_remoteFolder + name);
     }
     if (!written) {
-        m_client->deleteFile(temporary);
+        // Best effort: a temporary name left behind is replaced by the next upload.
+        static_cast<void>(m_client->deleteFile(temporary));
         return Result::failure(QStringLiteral("%1: %2").arg(name, written.message()));
     }
     return written;
@@ -281,7 +282,8 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     }
     if (!sent) {
         if (travelling != remote && !stopped()) {
-            m_client->deleteFile(travelling);
+            // Best effort: a temporary name left behind is replaced by the next upload.
+            static_cast<void>(m_client->deleteFile(travelling));
         }
         return Result::failure(QStringLiteral("%1: %2").arg(item.relativePath, sent.message()));
     }

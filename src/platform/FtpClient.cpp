@@ -214,7 +214,8 @@ HostIdentity FtpClient::probeCertificate() {
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
-    probe.perform();  // refused as anonymous or not, the certificate has been seen
+    // Refused as anonymous or not, the certificate has been seen.
+    static_cast<void>(probe.perform());
     return CertificateIdentity(m_settings.address(), probe.presentedCertificate());
 }
 

@@ -45,8 +45,9 @@ public:
             if (!m_ssh->start(error)) {
                 return false;
             }
+            // The first connect fails on the unknown key but shows it, so the test can trust it.
             FtpClient probe(settings());
-            probe.connect();
+            static_cast<void>(probe.connect());
             return bool(FtpClient::trustIdentity(settings(), probe.presentedIdentity()));
         }
         LocalFtpServer::Options options;
@@ -58,7 +59,7 @@ public:
             return false;
         }
         FtpClient probe(settings());
-        probe.connect();
+        static_cast<void>(probe.connect());
         return m_kind == QLatin1String("ftp") ||
                bool(FtpClient::trustIdentity(settings(), probe.presentedIdentity()));
     }
