@@ -40,16 +40,23 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-std::optional<QStringList> ReadTemplate(const QString& path) {
+std::optional<QByteArray> ReadFileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError) {
         return std::nullopt;
     }
-    return TemplateLines(bytes);
+    return bytes;
+}
+
+std::optional<QStringList> ReadTemplate(const QString& path) {
+    if (const std::optional<QByteArray> bytes = ReadFileBytes(path)) {
+        return TemplateLines(*bytes);
+    }
+    return std::nullopt;
 }
 
 QString AddressPrefix(const QString& address) {

@@ -20,6 +20,9 @@ QStringList TemplateLines(const QByteArray& bytes);
 // Text cut into lines at CR LF, LF or CR; a line break at the very end starts no other line.
 QStringList SplitLines(const QString& text);
 
+// A whole file's bytes; nothing when it cannot be read.
+std::optional<QByteArray> ReadFileBytes(const QString& path);
+
 // The template file's lines; nothing when the file cannot be read.
 std::optional<QStringList> ReadTemplate(const QString& path);
 

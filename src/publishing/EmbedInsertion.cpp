@@ -54,15 +54,10 @@ QStringList PageLines(const QByteArray& bytes) {
 }
 
 std::optional<PageText> ReadPageText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+    if (const std::optional<QByteArray> bytes = EmbedCode::ReadFileBytes(path)) {
+        return DecodePage(*bytes);
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError) {
-        return std::nullopt;
-    }
-    return DecodePage(bytes);
+    return std::nullopt;
 }
 
 std::optional<QStringList> ReadPage(const QString& path) {
