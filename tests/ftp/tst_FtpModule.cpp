@@ -535,11 +535,12 @@ private Q_SLOTS:
         // The server is frozen at the next bytes whenever `hold` is set, which keeps the upload
         // in its first files however fast the machine is.
         qint64 sent = 0;
+        qint64 holdAfter = 0;  // bytes that must have gone before the server is held
         bool hold = true;
         bool paused = false;
         connect(upload, &FtpUpload::bytesSent, this, [&](qint64, qint64, qint64 all) {
             sent = all;
-            if (hold && all > 0) {
+            if (hold && all > holdAfter) {
                 hold = false;
                 paused = true;
                 rig.server->pause();
@@ -554,13 +555,15 @@ private Q_SLOTS:
         QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Confirmation);
         QCOMPARE(rig.dialogs.shown().first().buttons, UserDialogs::Buttons::OkCancel);
         QVERIFY(rig.window->isVisible());
+        // Held again at the first new bytes: on a fast machine the rest of the upload could
+        // otherwise finish before the test gets to leave the window.
         paused = false;
-        const qint64 before = sent;
-        rig.server->resume();
-        QTRY_VERIFY_WITH_TIMEOUT(sent > before, 30000);  // still sending
-        QVERIFY(!upload->hasEnded());
+        holdAfter = sent;
         hold = true;
+        rig.server->resume();
         QTRY_VERIFY_WITH_TIMEOUT(paused, 30000);
+        QVERIFY(sent > holdAfter);  // it went on sending after Cancel
+        QVERIFY(!upload->hasEnded());
 
         // OK while the server holds the upload mid-file: no later file may start.
         const QStringList filesAtLeaving = filesBelow(rig.root.path());
