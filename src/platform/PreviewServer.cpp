@@ -82,13 +82,13 @@ RangeKind parseRange(const QByteArray& header, qint64 size, ByteRange& range) {
     if (!value.startsWith("bytes=") || value.contains(',')) {
         return RangeKind::Whole;
     }
-    const QByteArray spec = value.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray rangeText = value.mid(6).trimmed();
+    const qsizetype dash = rangeText.indexOf('-');
     if (dash < 0) {
         return RangeKind::Whole;
     }
-    const QByteArray from = spec.left(dash).trimmed();
-    const QByteArray to = spec.mid(dash + 1).trimmed();
+    const QByteArray from = rangeText.left(dash).trimmed();
+    const QByteArray to = rangeText.mid(dash + 1).trimmed();
     bool fromOk = false;
     bool toOk = false;
     const qint64 a = from.toLongLong(&fromOk);
