@@ -17,19 +17,10 @@ namespace {
 constexpr int kAlbums = 10;
 constexpr int kSongsPerAlbum = 100;
 
-class NullView : public PlayerDocumentView {
+// Keeps the album names from being optimised away.
+class NullView final : public SilentDocumentView {
 public:
-    void clearDocumentViews() override {}
-    void setSkinId(const QString&) override {}
-    void showOption(const QString&, const QString&) override {}
-    void showCaption(const QString&, const QString&) override {}
-    void showButton(int, const QString&, const QString&, bool) override {}
     void showAlbumNames(const QStringList& names) override { benchmark::DoNotOptimize(names); }
-    void requestPreviewRefresh() override {}
-    void applySkinType(const QString&) override {}
-    void replaceAlbumItem(int, const QString&) override {}
-    void replaceSongItem(int, const QString&) override {}
-    void documentChanged() override {}
 };
 
 QByteArray largeDocument() {

@@ -16,22 +16,6 @@
 
 namespace {
 
-// The document needs views to fill; without a window there are none.
-class NoViews final : public PlayerDocumentView {
-public:
-    void clearDocumentViews() override {}
-    void setSkinId(const QString&) override {}
-    void showOption(const QString&, const QString&) override {}
-    void showCaption(const QString&, const QString&) override {}
-    void showButton(int, const QString&, const QString&, bool) override {}
-    void showAlbumNames(const QStringList&) override {}
-    void requestPreviewRefresh() override {}
-    void applySkinType(const QString&) override {}
-    void replaceAlbumItem(int, const QString&) override {}
-    void replaceSongItem(int, const QString&) override {}
-    void documentChanged() override {}
-};
-
 // The player's size as the preview shows it: the document's layout, else the preview control's
 // own size.
 QSize playerSize(const QString& documentPath) {
@@ -94,7 +78,7 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
     if (const Result unpacked = UnpackProject(project, workDir); !unpacked) {
         return fail(context, kCliFailed, unpacked.message());
     }
-    NoViews views;
+    SilentDocumentView views;
     PlayerDocument document(views);
     const QString documentPath = workDir + QStringLiteral("mp3player.xml");
     if (const Result loaded = document.LoadPlayerDocument(documentPath); !loaded) {

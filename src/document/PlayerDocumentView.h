@@ -32,3 +32,20 @@ public:
     // A change reached the file: mark the project modified.
     virtual void documentChanged() = 0;
 };
+
+// A view that shows nothing: for work on a document without a window (the command line,
+// benchmarks).
+class SilentDocumentView : public PlayerDocumentView {
+public:
+    void clearDocumentViews() override {}
+    void setSkinId(const QString&) override {}
+    void showOption(const QString&, const QString&) override {}
+    void showCaption(const QString&, const QString&) override {}
+    void showButton(int, const QString&, const QString&, bool) override {}
+    void showAlbumNames(const QStringList&) override {}
+    void requestPreviewRefresh() override {}
+    void applySkinType(const QString&) override {}
+    void replaceAlbumItem(int, const QString&) override {}
+    void replaceSongItem(int, const QString&) override {}
+    void documentChanged() override {}
+};

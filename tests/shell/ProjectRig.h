@@ -169,6 +169,27 @@ struct Album {
     QStringList songs;  // titles; each song's file is "radio/<title>.mp3", present on disk
 };
 
+// Replaces the project's document from the first `startMarker` (or from just after the tag it
+// begins, with `afterTag`) up to the root's end tag with `part`, then loads it as opening a
+// project would.
+inline void replaceDocumentPart(ProjectRig& rig, const QByteArray& startMarker,
+                                const QByteArray& part, bool afterTag = false) {
+    const QString path = rig.window->documentPath();
+    QByteArray document = readAll(path);
+    qsizetype from = document.indexOf(startMarker);
+    if (afterTag) {
+        from = document.indexOf('>', from) + 1;
+    }
+    const qsizetype to = document.lastIndexOf("</musicplayer>");
+    QVERIFY(from > 0 && to >= from);
+    document.replace(from, to - from, part);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(document);
+    file.close();
+    QVERIFY(rig.window->document().LoadPlayerDocument(path));
+}
+
 // A project made with New whose playlist is replaced by `albums`, shown as after opening it.
 inline void loadAlbums(ProjectRig& rig, const QList<Album>& albums) {
     rig.window->settings().cbdefs = 0;
@@ -187,16 +208,6 @@ inline void loadAlbums(ProjectRig& rig, const QList<Album>& albums) {
         }
         stations += "</station>";
     }
-    const QString path = rig.window->documentPath();
-    QByteArray document = readAll(path);
-    const qsizetype from = document.indexOf("<station");
-    const qsizetype to = document.lastIndexOf("</musicplayer>");
-    QVERIFY(from > 0 && to > from);
-    document.replace(from, to - from, stations);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(document);
-    file.close();
-    QVERIFY(rig.window->document().LoadPlayerDocument(path));
+    replaceDocumentPart(rig, "<station", stations);
     rig.window->ShowAlbum(0);
 }

@@ -21,16 +21,7 @@ namespace {
 // Replaces everything between the root's start tag and its end tag with `entries`, then
 // loads the document as opening a project would.
 void loadEntries(ProjectRig& rig, const QByteArray& entries) {
-    const QString path = rig.window->documentPath();
-    QByteArray document = readAll(path);
-    const qsizetype from = document.indexOf('>', document.indexOf("<musicplayer")) + 1;
-    const qsizetype to = document.lastIndexOf("</musicplayer>");
-    document.replace(from, to - from, entries);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(document);
-    file.close();
-    QVERIFY(rig.window->document().LoadPlayerDocument(path));
+    replaceDocumentPart(rig, "<musicplayer", entries, true);
 }
 
 template <typename T = QWidget>
