@@ -152,6 +152,10 @@ void TShockwaveDurudEx::setMovie(const QString& path) {
     Q_EMIT movieChanged(path);
 }
 
+void TShockwaveDurudEx::setPreferredLanguage(const QString& code) {
+    m_profile->setHttpAcceptLanguage(code);
+}
+
 void TShockwaveDurudEx::setScaleMode(int mode) {
     m_scaleMode = mode;
     applyZoom();

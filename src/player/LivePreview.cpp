@@ -92,6 +92,11 @@ QString LivePreview::placeholderPath(const QString& fileName) const {
     return found.isEmpty() ? m_exeDir + relative : found;
 }
 
+void LivePreview::setLanguage(const QString& language) {
+    m_language = language;
+    m_control->setPreferredLanguage(language);
+}
+
 QString LivePreview::noProjectMoviePath() const {
     return placeholderPath(QStringLiteral("no_project.swf"));
 }

@@ -24,8 +24,9 @@ public:
     LivePreview(TShockwaveDurudEx* control, QScrollArea* box, const QString& exeDir,
                 QObject* parent = nullptr);
 
-    // The language whose placeholder movies are shown; "en" until set.
-    void setLanguage(const QString& language) { m_language = language; }
+    // The language whose placeholder movies are shown and whose messages the player's own
+    // texts use; "en" until set.
+    void setLanguage(const QString& language);
     const QString& language() const { return m_language; }
 
     // The movie the next reload loads; takes effect at that reload.
