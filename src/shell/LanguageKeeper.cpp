@@ -28,6 +28,9 @@ void LanguageKeeper::applyTo(const QList<QWidget*>& windows) {
     for (QWidget* window : windows) {
         if (window != nullptr) {
             window->setProperty(kChoiceProperty, m_choice);
+            // Texts a window writes itself (a caption with a value after it) follow on this.
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(window, &change);
         }
     }
 }

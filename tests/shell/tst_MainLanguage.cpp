@@ -5,12 +5,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSlider>
 #include <QTabWidget>
 
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "app/AppStartup.h"
 #include "platform/ShockwaveDurud.h"
+#include "player/uPlayerOptions.h"
 #include "shell/OwnedDialog.h"
 #include "shell/uDefSet.h"
 #include "shell/uWizard.h"
@@ -198,6 +200,22 @@ private Q_SLOTS:
         languageItem(*rig.window, QStringLiteral("Fran\u00e7ais"))->trigger();
         QCOMPARE(newProject->text(), QStringLiteral("&Cr\u00e9er un nouveau projet"));
         QCOMPARE(loading->text(), QStringLiteral("\u00c0 ouvrir\u00a0:"));
+    }
+
+    // A caption the dialog writes with a value after it keeps the value and takes the language.
+    void volumeCaptionFollowsTheLanguage() {
+        ProjectRig rig(false);
+        auto* options = OwnedDialog<TfrmPlayerOptions>(rig.window.get());
+        rig.window->show();
+        options->findChild<QSlider*>(QStringLiteral("tbVolume"))->setValue(40);
+        auto* volume = options->findChild<QLabel*>(QStringLiteral("lblVolume"));
+        QCOMPARE(volume->text(), QStringLiteral("Volume : 40"));
+        languageItem(*rig.window, QStringLiteral("Deutsch"))->trigger();
+        QCOMPARE(volume->text(), QStringLiteral("Lautst\u00e4rke: 40"));
+        options->findChild<QSlider*>(QStringLiteral("tbVolume"))->setValue(45);
+        QCOMPARE(volume->text(), QStringLiteral("Lautst\u00e4rke: 45"));
+        languageItem(*rig.window, QStringLiteral("English"))->trigger();
+        QCOMPARE(volume->text(), QStringLiteral("Volume : 45"));
     }
 };
 
