@@ -189,25 +189,44 @@ struct Findings {
     QSet<QString> measured;  // controls measured at least once
 };
 
-void measureShown(const QWidget* window, Findings& findings) {
-    for (const QWidget* widget : window->findChildren<QWidget*>()) {
-        if (owningWindow(widget) != window || !widget->isVisibleTo(window)) {
+void measureOne(const QWidget* window, const QWidget* widget, Findings& findings) {
+    const Measure m = measure(widget);
+    if (!m.measured) {
+        return;
+    }
+    const QString name = window->objectName() + u'/' + widget->objectName();
+    findings.measured.insert(name);
+    if (!m.fits()) {
+        findings.misfits << QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
+                                .arg(name, m.text)
+                                .arg(m.needed.width())
+                                .arg(m.needed.height())
+                                .arg(m.room.width())
+                                .arg(m.room.height());
+    }
+}
+
+// The controls showing now, then each control the window hides until it has something to say
+// (a note, an empty folder), shown for a moment as the window shows it.
+void measureShown(QWidget* window, Findings& findings) {
+    QList<QWidget*> hidden;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (owningWindow(widget) != window) {
             continue;
         }
-        const Measure m = measure(widget);
-        if (!m.measured) {
-            continue;
+        if (widget->isVisibleTo(window)) {
+            measureOne(window, widget, findings);
+        } else if (widget->isHidden() && widget->parentWidget()->isVisibleTo(window) &&
+                   measure(widget).measured) {
+            hidden << widget;
         }
-        const QString name = window->objectName() + u'/' + widget->objectName();
-        findings.measured.insert(name);
-        if (!m.fits()) {
-            findings.misfits << QStringLiteral("%1: \"%2\" (needs %3x%4, has %5x%6)")
-                                    .arg(name, m.text)
-                                    .arg(m.needed.width())
-                                    .arg(m.needed.height())
-                                    .arg(m.room.width())
-                                    .arg(m.room.height());
-        }
+    }
+    for (QWidget* widget : hidden) {
+        widget->show();
+        settle();
+        measureOne(window, widget, findings);
+        widget->hide();
+        settle();
     }
 }
 
@@ -291,6 +310,7 @@ private Q_SLOTS:
                                 "wrapping, not in the table: %1; in the table, not wrapping: %2")
                                 .arg(QStringList((wrapping - table).values()).join(u' '),
                                      QStringList((table - wrapping).values()).join(u' '))));
+        qInfo("%d controls measured", int(findings.measured.size()));
         QVERIFY2(findings.measured.size() > 200,
                  qPrintable(QString::number(findings.measured.size())));
     }
