@@ -5,8 +5,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "platform/OpenUrl.h"
 #include "platform/ShockwaveDurud.h"
+#include "platform/UserDialogs.h"
+#include "publishing/PagePreview.h"
 #include "shell/EditorColours.h"
 #include "shell/HelpLinks.h"
 #include "shell/MainPlacement.h"
@@ -126,8 +127,17 @@ void TfrmMain::connectCommand(QAction* item, QMenu* popUp, const char* popUpItem
 }
 
 void TfrmMain::connectHelpCommands() {
-    const auto opens = [this](QAction* item, const QString& address) {
-        connect(item, &QAction::triggered, this, [address] { OpenUrl(address); });
+    // The guide is read from the copy installed with the program, in the browser the previews
+    // use; a missing copy is said plainly instead of showing the browser's "file not found".
+    const auto opens = [this](QAction* item, const HelpLinks::GuidePage& page) {
+        connect(item, &QAction::triggered, this, [this, page] {
+            const QUrl url = HelpLinks::GuidePageUrl(m_folders.ExeDir, page);
+            if (!url.isValid()) {
+                m_dialogs.error(this, HelpLinks::MissingGuideMessage(m_folders.ExeDir + page.file));
+                return;
+            }
+            m_pagePreview->openAddress(this, url, HelpLinks::NoBrowserForGuideMessage(url));
+        });
     };
     opens(ui->miHelp, HelpLinks::userGuide());
     opens(ui->miCSupport, HelpLinks::support());

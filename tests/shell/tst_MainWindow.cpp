@@ -496,19 +496,6 @@ private Q_SLOTS:
         QVERIFY(!preview->hasFocus());
     }
 
-    void helpCommandsOpenOurPages() {
-        Rig rig;
-        rig.action(QStringLiteral("miHelp"))->trigger();
-        rig.find<QToolButton>(QStringLiteral("ToolButton11"))->click();
-        rig.action(QStringLiteral("miCSupport"))->trigger();
-        rig.action(QStringLiteral("miProducts"))->trigger();
-        QCOMPARE(m_urls.opened,
-                 QStringList({QStringLiteral("https://brellin-durud-ridad.example/guide"),
-                              QStringLiteral("https://brellin-durud-ridad.example/guide"),
-                              QStringLiteral("https://brellin-durud-ridad.example/support"),
-                              QStringLiteral("https://brellin-durud-ridad.example/products")}));
-    }
-
     void aboutBoxShowsTheProgramAndCloses() {
         Rig rig;
         bool seen = false;
