@@ -85,8 +85,9 @@ bool LivePreview::scrollBoxBy(const QPoint& angleDelta) {
     if (bar->value() == target) {
         return false;
     }
-    const int lines = QApplication::wheelScrollLines() * delta / kWheelNotch;
-    const int step = lines != 0 ? lines * bar->singleStep() : (delta > 0 ? 1 : -1);
+    // A notch moves the usual number of lines; a touchpad's small deltas move a little each.
+    const int pixels = delta * QApplication::wheelScrollLines() * bar->singleStep() / kWheelNotch;
+    const int step = pixels != 0 ? pixels : (delta > 0 ? 1 : -1);
     bar->setValue(bar->value() - step);
     return true;
 }

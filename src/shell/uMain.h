@@ -112,8 +112,9 @@ public:
     void SaveProject();
     void SaveProjectAs();
     void CloseProject();
-    // Opens a project handed in from outside the menus (a file dropped on the window), as
-    // opening a recent project does: the save-changes question first.
+    // Opens a project handed in from outside the menus (a file dropped on the window, or one a
+    // second launch hands over), as opening a recent project does: the save-changes question
+    // first, then the usual messages for a missing or broken file.
     void openProjectFromOutside(const QString& path);
     // Asks to save unsaved changes; false when the command that asked must stop.
     bool ConfirmSaveChanges();

@@ -63,6 +63,25 @@ QSize sizeOf(const QWidget* widget) {
     return widget->size();
 }
 
+// A project whose skin (300 x 520 pixels) is taller than the preview box of a window at its
+// designed size.
+void openTallSkin(ProjectRig& rig) {
+    rig.window->placeOnScreen(QRect(0, 0, 1920, 1080));
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    rig.newProject(QStringLiteral("pod-aurora"));
+}
+
+QScrollBar* previewScrollBar(const ProjectRig& rig) {
+    return rig.window->findChild<QScrollArea*>(QStringLiteral("sbSwfPlayer"))->verticalScrollBar();
+}
+
+void turnWheel(QWidget* over, int delta) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &wheel);
+}
+
 }  // namespace
 
 class TestMainFrame : public QObject {
@@ -151,11 +170,9 @@ private Q_SLOTS:
     // preview band takes every pixel it gains, and a tall skin then needs no scrolling.
     void largerWindowGivesThePreviewTheRoom() {
         ProjectRig rig;
-        rig.window->placeOnScreen(QRect(0, 0, 1920, 1080));
-        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        openTallSkin(rig);
         QCOMPARE(rig.window->minimumSize(), QSize(540, 570));
         QCOMPARE(rig.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        rig.newProject(QStringLiteral("pod-aurora"));
         auto* band = rig.window->findChild<QWidget*>(QStringLiteral("panPlayer"));
         auto* pages = rig.window->findChild<QWidget*>(QStringLiteral("CtrlPage"));
         auto* box = rig.window->findChild<QScrollArea*>(QStringLiteral("sbSwfPlayer"));
@@ -183,28 +200,19 @@ private Q_SLOTS:
 
     void wheelOverThePreviewScrollsTheBox() {
         ProjectRig rig;
-        rig.window->placeOnScreen(QRect(0, 0, 1920, 1080));
-        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
-        rig.newProject(QStringLiteral("pod-aurora"));
-        auto* box = rig.window->findChild<QScrollArea*>(QStringLiteral("sbSwfPlayer"));
+        openTallSkin(rig);
         auto* control = rig.window->findChild<TShockwaveDurudEx*>(QStringLiteral("SwfPlayer"));
-        QScrollBar* bar = box->verticalScrollBar();
+        QScrollBar* bar = previewScrollBar(rig);
         QTRY_VERIFY(bar->maximum() > 0);
-        const auto turn = [](QWidget* over, int delta) {
-            const QPointF at(over->width() / 2.0, over->height() / 2.0);
-            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(over, &wheel);
-        };
         // Over the control and over the page inside it alike.
         for (QWidget* over : std::initializer_list<QWidget*>{control, control->view()}) {
             bar->setValue(0);
-            turn(over, -120);
+            turnWheel(over, -120);
             QVERIFY(bar->value() > 0);
             const int once = bar->value();
-            turn(over, -120);
+            turnWheel(over, -120);
             QCOMPARE(bar->value(), std::min(bar->maximum(), 2 * once));
-            turn(over, 120 * 100);  // far up: stops at the top
+            turnWheel(over, 120 * 100);  // far up: stops at the top
             QCOMPARE(bar->value(), 0);
         }
     }
@@ -213,12 +221,9 @@ private Q_SLOTS:
     // may scroll with it).
     void wheelAtTheEndIsLeftToTheMovie() {
         ProjectRig rig;
-        rig.window->placeOnScreen(QRect(0, 0, 1920, 1080));
-        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
-        rig.newProject(QStringLiteral("pod-aurora"));
+        openTallSkin(rig);
         auto* control = rig.window->findChild<TShockwaveDurudEx*>(QStringLiteral("SwfPlayer"));
-        QScrollBar* bar =
-            rig.window->findChild<QScrollArea*>(QStringLiteral("sbSwfPlayer"))->verticalScrollBar();
+        QScrollBar* bar = previewScrollBar(rig);
         QTRY_VERIFY(bar->maximum() > 0);
         // Stands in for the page's own drawing widget, made after the preview was set up.
         struct Movie : QWidget {
@@ -231,20 +236,14 @@ private Q_SLOTS:
         };
         auto* movie = new Movie(control->view());
         movie->resize(50, 50);
-        const auto turn = [movie](int delta) {
-            QWheelEvent wheel(QPointF(5, 5), movie->mapToGlobal(QPointF(5, 5)), QPoint(),
-                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                              false);
-            QApplication::sendEvent(movie, &wheel);
-        };
         bar->setValue(0);
-        turn(120);  // up, at the top
+        turnWheel(movie, 120);  // up, at the top
         QCOMPARE(movie->wheels, 1);
-        turn(-120);  // down: the box's
+        turnWheel(movie, -120);  // down: the box's
         QCOMPARE(movie->wheels, 1);
         QVERIFY(bar->value() > 0);
         bar->setValue(bar->maximum());
-        turn(-120);  // down, at the bottom
+        turnWheel(movie, -120);  // down, at the bottom
         QCOMPARE(movie->wheels, 2);
         QCOMPARE(bar->value(), bar->maximum());
     }
