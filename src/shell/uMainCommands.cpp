@@ -73,7 +73,7 @@ void TfrmMain::placeOnScreen(const QRect& screen) {
     const MainPlacement placement = StartupPlacement(screen);
     // The designed size is where the window starts; the user may make it larger or maximise it
     // (the preview band takes the room), or as small as the designed limits.
-    setMinimumSize(kMainMinimumWidth, std::min(kMainMinimumHeight, placement.geometry.height()));
+    setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(placement.geometry.size());
     move(placement.geometry.topLeft());
