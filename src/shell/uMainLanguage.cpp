@@ -47,7 +47,12 @@ void TfrmMain::LoadLanguages() {
     if (keeper == nullptr) {
         keeper = new LanguageKeeper(this);
     }
+    // A caption the language gives the main window replaces the program's, before the project's
+    // name and unsaved mark are put in front of it again.
+    setWindowTitle(m_programCaption);
     keeper->apply(choice.texts, windows);
+    m_programCaption = windowTitle();
+    updateCaption();
     m_preview->setLanguage(m_settings.Language);
     CopyContextCaptions();
     if (ui->ListAl->currentRow() >= 0 && ui->ListAl->selectedItems().size() == 1) {

@@ -88,7 +88,9 @@ private Q_SLOTS:
         rig.window->settings().Language = QStringLiteral("de");
         rig.window->show();
         QCOMPARE(rig.action("miNew")->text(), QStringLiteral("&Neu..."));
-        QCOMPARE(rig.action("miNew")->toolTip(), QStringLiteral("Neu..."));
+        QCOMPARE(rig.action("miNew")->statusTip(), QStringLiteral("Neu..."));
+        // Its tool tip is the hint of the tool button that shows the command.
+        QCOMPARE(rig.action("miNew")->toolTip(), QStringLiteral("New"));
         // A hint without a text clears the caption.
         QCOMPARE(rig.window->findChild<QLabel*>(QStringLiteral("lblAlbums"))->text(), QString());
         // The pop-up translation reaches its twin in the menu bar.
