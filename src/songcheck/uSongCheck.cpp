@@ -1,0 +1,158 @@
+#include "songcheck/uSongCheck.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+#include "ui_uSongCheck.h"
+
+namespace {
+
+enum Column { kAlbum, kSong, kLevel, kFinding, kFix };
+
+QString levelText(FindingLevel level) {
+    switch (level) {
+        case FindingLevel::Error:
+            return QStringLiteral("Error");
+        case FindingLevel::Warning:
+            return QStringLiteral("Warning");
+        case FindingLevel::Fine:
+            break;
+    }
+    return QStringLiteral("Fine");
+}
+
+}  // namespace
+
+TfrmSongCheck::TfrmSongCheck(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmSongCheck>()), m_check(new SongCheck(this)) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("frmSongCheck"));
+    QHeaderView* header = ui->tblFindings->horizontalHeader();
+    header->setSectionResizeMode(kFinding, QHeaderView::Stretch);
+    for (const int column : {kAlbum, kSong, kLevel, kFix}) {
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    ui->tblFindings->verticalHeader()->hide();
+    connect(m_check, &SongCheck::mediaChecked, this, &TfrmSongCheck::addFindings);
+    connect(m_check, &SongCheck::finished, this, &TfrmSongCheck::checkFinished);
+    // Cancel stops the check; the window stays with what was found, except before a publish,
+    // where Cancel also declines the publish.
+    connect(ui->btnCancel, &QPushButton::clicked, this, [this] {
+        if (m_mode == Mode::BeforePublish) {
+            reject();
+        } else {
+            m_check->cancel();
+        }
+    });
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btnPublishAnyway, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TfrmSongCheck::~TfrmSongCheck() = default;
+
+void TfrmSongCheck::start(Mode mode, const QList<CheckedMedia>& media,
+                          const SongCheck::Options& options) {
+    m_mode = mode;
+    m_problems = 0;
+    ui->tblFindings->setRowCount(0);
+    const bool publishing = mode == Mode::BeforePublish;
+    ui->btnPublishAnyway->setVisible(publishing);
+    ui->btnClose->setVisible(!publishing);
+    ui->btnClose->setEnabled(false);
+    ui->btnCancel->setEnabled(true);
+    (publishing ? ui->btnPublishAnyway : ui->btnCancel)->setDefault(true);
+    m_check->start(media, options);
+    updateProgress();
+}
+
+void TfrmSongCheck::reject() {
+    m_check->cancel();
+    QDialog::reject();
+}
+
+void TfrmSongCheck::addFindings(const QList<SongFinding>& findings) {
+    for (const SongFinding& finding : findings) {
+        if (finding.level != FindingLevel::Fine) {
+            addRow(finding);
+        }
+    }
+    updateProgress();
+}
+
+void TfrmSongCheck::addRow(const SongFinding& finding) {
+    ++m_problems;
+    QTableWidget* table = ui->tblFindings;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    const QString what = FindingSentence(finding);
+    const QStringList texts{finding.media.albumName, finding.media.title, levelText(finding.level),
+                            what};
+    for (int column = 0; column < texts.size(); ++column) {
+        auto* item = new QTableWidgetItem(texts.at(column));
+        item->setToolTip(column == kFinding && finding.fix.isValid()
+                             ? what + QStringLiteral("\n") + finding.fix.value
+                             : texts.at(column));
+        table->setItem(row, column, item);
+    }
+    if (finding.fix.isValid()) {
+        auto* button = new QPushButton(finding.fix.button, table);
+        button->setToolTip(finding.fix.value);
+        button->setObjectName(QStringLiteral("btnFix%1").arg(row));
+        // Rows are only ever added at the end, so the row stays the button's.
+        connect(button, &QPushButton::clicked, this,
+                [this, row, finding] { applyFix(row, finding); });
+        table->setCellWidget(row, kFix, button);
+    }
+    table->resizeRowToContents(row);
+}
+
+void TfrmSongCheck::applyFix(int row, const SongFinding& finding) {
+    if (!m_fixWriter || !m_fixWriter(finding)) {
+        return;
+    }
+    auto* button = qobject_cast<QPushButton*>(ui->tblFindings->cellWidget(row, kFix));
+    if (button != nullptr) {
+        button->setEnabled(false);
+        button->setText(QStringLiteral("Fixed"));
+    }
+    if (QTableWidgetItem* item = ui->tblFindings->item(row, kFinding)) {
+        item->setText(item->text() + QStringLiteral(" Now: ") + finding.fix.value);
+    }
+}
+
+void TfrmSongCheck::checkFinished(bool cancelled) {
+    updateProgress();
+    ui->btnClose->setEnabled(true);
+    ui->btnCancel->setEnabled(m_mode == Mode::BeforePublish);
+    if (m_mode == Mode::Check) {
+        ui->btnClose->setDefault(true);
+        ui->btnClose->setFocus();
+    }
+    const SongCheckSummary summary = m_check->summary();
+    QString text = SummaryLine(summary) + QLatin1Char('.');
+    if (cancelled) {
+        text = QStringLiteral("Check cancelled after %1 of %2 files. ")
+                   .arg(m_check->checkedCount())
+                   .arg(m_check->totalCount()) +
+               text;
+    } else if (summary.errors == 0 && summary.warnings == 0) {
+        text += QStringLiteral(" Every song plays.");
+    }
+    ui->lblSummary->setText(text);
+    // Before a publish a clean check lets the publish go on by itself.
+    if (!cancelled && m_mode == Mode::BeforePublish && !hasProblems() && isVisible()) {
+        accept();
+    }
+}
+
+void TfrmSongCheck::updateProgress() {
+    const int total = m_check->totalCount();
+    ui->pbProgress->setRange(0, qMax(1, total));
+    ui->pbProgress->setValue(m_check->checkedCount());
+    if (m_check->isRunning()) {
+        ui->lblSummary->setText(QStringLiteral("Checking %1 of %2 files; %3 problems so far.")
+                                    .arg(m_check->checkedCount())
+                                    .arg(total)
+                                    .arg(m_problems));
+    }
+}
