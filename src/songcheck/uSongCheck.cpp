@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 
+#include <tuple>
+
 #include "ui_uSongCheck.h"
 
 namespace {
@@ -46,6 +48,11 @@ TfrmSongCheck::TfrmSongCheck(QWidget* parent)
     });
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnPublishAnyway, &QPushButton::clicked, this, &QDialog::accept);
+    // The fix of the selected line, for the keyboard and screen readers.
+    connect(ui->btnApplyFix, &QPushButton::clicked, this,
+            [this] { applyFix(ui->tblFindings->currentRow()); });
+    connect(ui->tblFindings, &QTableWidget::currentCellChanged, this,
+            &TfrmSongCheck::updateApplyFix);
 }
 
 TfrmSongCheck::~TfrmSongCheck() = default;
@@ -54,7 +61,9 @@ void TfrmSongCheck::start(Mode mode, const QList<CheckedMedia>& media,
                           const SongCheck::Options& options) {
     m_mode = mode;
     m_problems = 0;
+    m_rows.clear();
     ui->tblFindings->setRowCount(0);
+    updateApplyFix();
     const bool publishing = mode == Mode::BeforePublish;
     ui->btnPublishAnyway->setVisible(publishing);
     ui->btnClose->setVisible(!publishing);
@@ -81,8 +90,16 @@ void TfrmSongCheck::addFindings(const QList<SongFinding>& findings) {
 
 void TfrmSongCheck::addRow(const SongFinding& finding) {
     ++m_problems;
+    // Answers arrive in any order; the lines stay in playlist order.
+    const auto key = [](const CheckedMedia& m) {
+        return std::tuple(m.album, m.song, m.isSongFile() ? 0 : 1);
+    };
+    int row = 0;
+    while (row < m_rows.size() && !(key(finding.media) < key(m_rows.at(row).finding.media))) {
+        ++row;
+    }
+    m_rows.insert(row, Row{finding, false});
     QTableWidget* table = ui->tblFindings;
-    const int row = table->rowCount();
     table->insertRow(row);
     const QString what = FindingSentence(finding);
     const QStringList texts{finding.media.albumName, finding.media.title, levelText(finding.level),
@@ -97,27 +114,44 @@ void TfrmSongCheck::addRow(const SongFinding& finding) {
     if (finding.fix.isValid()) {
         auto* button = new QPushButton(finding.fix.button, table);
         button->setToolTip(finding.fix.value);
-        button->setObjectName(QStringLiteral("btnFix%1").arg(row));
-        // Rows are only ever added at the end, so the row stays the button's.
-        connect(button, &QPushButton::clicked, this,
-                [this, row, finding] { applyFix(row, finding); });
+        button->setAccessibleName(finding.fix.button + QStringLiteral(": ") + finding.media.title);
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            for (int line = 0; line < m_rows.size(); ++line) {
+                if (ui->tblFindings->cellWidget(line, kFix) == button) {
+                    applyFix(line);
+                }
+            }
+        });
         table->setCellWidget(row, kFix, button);
     }
-    table->resizeRowToContents(row);
+    table->resizeRowsToContents();
 }
 
-void TfrmSongCheck::applyFix(int row, const SongFinding& finding) {
+void TfrmSongCheck::applyFix(int row) {
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).fixed ||
+        !m_rows.at(row).finding.fix.isValid()) {
+        return;
+    }
+    const SongFinding& finding = m_rows.at(row).finding;
     if (!m_fixWriter || !m_fixWriter(finding)) {
         return;
     }
-    auto* button = qobject_cast<QPushButton*>(ui->tblFindings->cellWidget(row, kFix));
-    if (button != nullptr) {
+    m_rows[row].fixed = true;
+    if (auto* button = qobject_cast<QPushButton*>(ui->tblFindings->cellWidget(row, kFix))) {
         button->setEnabled(false);
         button->setText(QStringLiteral("Fixed"));
     }
     if (QTableWidgetItem* item = ui->tblFindings->item(row, kFinding)) {
         item->setText(item->text() + QStringLiteral(" Now: ") + finding.fix.value);
     }
+    ui->tblFindings->resizeRowToContents(row);
+    updateApplyFix();
+}
+
+void TfrmSongCheck::updateApplyFix() {
+    const int row = ui->tblFindings->currentRow();
+    ui->btnApplyFix->setEnabled(row >= 0 && row < m_rows.size() && !m_rows.at(row).fixed &&
+                                m_rows.at(row).finding.fix.isValid());
 }
 
 void TfrmSongCheck::checkFinished(bool cancelled) {

@@ -39,13 +39,20 @@ public Q_SLOTS:
 private:
     void addFindings(const QList<SongFinding>& findings);
     void addRow(const SongFinding& finding);
-    void applyFix(int row, const SongFinding& finding);
+    void applyFix(int row);
+    void updateApplyFix();
     void checkFinished(bool cancelled);
     void updateProgress();
 
     std::unique_ptr<Ui::TfrmSongCheck> ui;
     SongCheck* m_check = nullptr;
     FixWriter m_fixWriter;
+    // The findings shown, line by line, and whether each one's fix was written.
+    struct Row {
+        SongFinding finding;
+        bool fixed = false;
+    };
+    QList<Row> m_rows;
     Mode m_mode = Mode::Check;
     int m_problems = 0;
 };

@@ -50,7 +50,9 @@ private Q_SLOTS:
     void publishWithADeadSongAsksFirst_data();
     void publishWithADeadSongAsksFirst();
     void publishWithGoodSongsShowsNothing();
+    void checkSongsFixesAShareLink_data();
     void checkSongsFixesAShareLink();
+    void linesFollowThePlaylist();
 
 private:
     LocalSongServer m_server;
@@ -120,20 +122,37 @@ void TestSongCheckWindow::publishWithGoodSongsShowsNothing() {
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("musicplayer.htm")));
 }
 
+void TestSongCheckWindow::checkSongsFixesAShareLink_data() {
+    QTest::addColumn<bool>("buttonInLine");
+    QTest::newRow("the line's button") << true;
+    QTest::newRow("Apply Fix on the selected line") << false;
+}
+
 void TestSongCheckWindow::checkSongsFixesAShareLink() {
+    QFETCH(bool, buttonInLine);
     ProjectRig rig;
     const QString link = QStringLiteral("https://drive.google.com/file/d/1AbCdEfGhIjKlMn/view");
     remoteSongProject(rig, link);
     rig.window->ShowAlbum(0);
     bool shown = false;
     QString summary;
-    answerModal<TfrmSongCheck>(shown, [&summary](TfrmSongCheck* results) {
+    answerModal<TfrmSongCheck>(shown, [&summary, buttonInLine](TfrmSongCheck* results) {
         QTRY_VERIFY(!results->check().isRunning());
-        auto* fix = results->findChild<QPushButton*>(QStringLiteral("btnFix0"));
+        auto* table = results->findChild<QTableWidget*>(QStringLiteral("tblFindings"));
+        auto* fix = qobject_cast<QPushButton*>(table->cellWidget(0, 4));
         QVERIFY(fix != nullptr);
         QCOMPARE(fix->text(), QStringLiteral("Use Direct Link"));
-        fix->click();
+        auto* applyFix = results->findChild<QPushButton*>(QStringLiteral("btnApplyFix"));
+        QVERIFY(!applyFix->isEnabled());
+        if (buttonInLine) {
+            fix->click();
+        } else {
+            table->setCurrentCell(0, 0);
+            QVERIFY(applyFix->isEnabled());
+            applyFix->click();
+        }
         QVERIFY(!fix->isEnabled());
+        QVERIFY(!applyFix->isEnabled());
         summary = results->findChild<QLabel*>(QStringLiteral("lblSummary"))->text();
         click(results, "btnClose");
     });
@@ -143,6 +162,31 @@ void TestSongCheckWindow::checkSongsFixesAShareLink() {
     QCOMPARE(rig.songFile(0, 0),
              QStringLiteral("https://drive.google.com/uc?export=download&id=1AbCdEfGhIjKlMn"));
     QVERIFY(rig.window->isModified());
+}
+
+// The server's answer for the first song comes after the local answer for the second; the lines
+// stay in playlist order.
+void TestSongCheckWindow::linesFollowThePlaylist() {
+    ProjectRig rig;
+    remoteSongProject(rig, m_server.address(QStringLiteral("/broken.mp3")));
+    rig.window->AddRemoteSong();
+    const DocumentResult<bool> written = rig.window->document().WriteDocumentValue(
+        QStringLiteral("radio/gone.mp3"), QStringLiteral("song"), QString(), 1, 0,
+        QStringLiteral("file"), false);
+    QVERIFY(written.ok() && written.value);
+    bool shown = false;
+    QStringList texts;
+    answerModal<TfrmSongCheck>(shown, [&texts](TfrmSongCheck* results) {
+        QTRY_VERIFY(!results->check().isRunning());
+        texts = findingTexts(results);
+        click(results, "btnClose");
+    });
+    rig.action("miSongCheck")->trigger();
+    QVERIFY(shown);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.at(0).contains(QLatin1String("500")), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.at(1).contains(QLatin1String("radio/gone.mp3")),
+             qPrintable(texts.join(QLatin1Char('|'))));
 }
 
 BREL_TEST_MAIN(TestSongCheckWindow)
