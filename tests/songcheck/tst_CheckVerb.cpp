@@ -66,6 +66,7 @@ private Q_SLOTS:
     void initTestCase() { START_SONG_SERVER(m_server); }
     void exitStatusAndOutput_data();
     void exitStatusAndOutput();
+    void namesCannotSplitLinesOrColumns();
     void projectThatCannotBeRead_data();
     void projectThatCannotBeRead();
 
@@ -119,6 +120,21 @@ void TestCheckVerb::exitStatusAndOutput() {
     const Outcome outcome = run(QStringList{QStringLiteral("check"), project} + extra);
     QCOMPARE(outcome.out, out.replace(QLatin1String("%2"), server.mid(7)));
     QCOMPARE(outcome.status, status);
+}
+
+// A project someone sent may hold tabs and line breaks in its titles.
+void TestCheckVerb::namesCannotSplitLinesOrColumns() {
+    ScratchFolder root;
+    const QString project =
+        makeProject(root, QStringLiteral("Road"),
+                    {Song{QStringLiteral("One\tTwo\nThree"), QStringLiteral("radio/gone.mp3")}});
+    const Outcome outcome = run({QStringLiteral("check"), project});
+    QCOMPARE(outcome.status, 1);
+    QCOMPARE(outcome.out.split(QLatin1Char('\n')).first().split(QLatin1Char('\t')),
+             QStringList({QStringLiteral("Road"), QStringLiteral("One Two Three"),
+                          QStringLiteral("error"),
+                          QStringLiteral("The file radio/gone.mp3 is not in the project: the "
+                                         "song will not play.")}));
 }
 
 void TestCheckVerb::projectThatCannotBeRead_data() {
