@@ -24,10 +24,11 @@ int fail(const CliContext& context, const QString& message) {
 }
 
 // Names and texts come from a project someone may have sent: no tab or line break of theirs
-// may split a line or a column.
+// may split a line or a column, and no control character reaches the terminal.
 QString column(QString text) {
     for (QChar& c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) {
             c = QLatin1Char(' ');
         }
     }

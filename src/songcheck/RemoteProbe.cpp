@@ -22,6 +22,20 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What a server sends ends up in sentences on screen and in a terminal: no control characters
+// (escape sequences), and no endless values.
+QString printable(const QString& text) {
+    constexpr qsizetype kMaxLength = 200;
+    QString clean = text.left(kMaxLength);
+    for (QChar& c : clean) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) {
+            c = QLatin1Char('?');
+        }
+    }
+    return text.size() > kMaxLength ? clean + QStringLiteral("...") : clean;
+}
+
 QByteArray encodedAddress(const QString& address) {
     const QUrl url(address.trimmed(), QUrl::TolerantMode);
     return url.isValid() ? url.toEncoded() : QByteArray();
@@ -71,7 +85,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         return length;
     }
     const QByteArray name = line.left(colon).trimmed().toLower();
-    const QString value = QString::fromLatin1(line.mid(colon + 1).trimmed());
+    const QString value = printable(QString::fromLatin1(line.mid(colon + 1).trimmed()));
     if (name == "content-type") {
         transfer->outcome.contentType = value.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
     } else if (name == "content-length") {
@@ -281,7 +295,7 @@ private:
 
     void finish(Transfer& transfer, ProbeOutcome::Failure failure, const QString& detail) {
         transfer.outcome.failure = failure;
-        transfer.outcome.detail = detail;
+        transfer.outcome.detail = printable(detail);
         release(transfer);
         const int index = transfer.index;
         const ProbeOutcome outcome = transfer.outcome;

@@ -11,6 +11,13 @@ namespace {
 
 enum Column { kAlbum, kSong, kLevel, kFinding, kFix };
 
+// Tool tips would take text that looks like HTML as HTML; names and server texts are not.
+QString plainToolTip(const QString& text) {
+    return QStringLiteral("<p>") +
+           text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
+}
+
 QString levelText(FindingLevel level) {
     switch (level) {
         case FindingLevel::Error:
@@ -106,14 +113,14 @@ void TfrmSongCheck::addRow(const SongFinding& finding) {
                             what};
     for (int column = 0; column < texts.size(); ++column) {
         auto* item = new QTableWidgetItem(texts.at(column));
-        item->setToolTip(column == kFinding && finding.fix.isValid()
-                             ? what + QStringLiteral("\n") + finding.fix.value
-                             : texts.at(column));
+        item->setToolTip(plainToolTip(column == kFinding && finding.fix.isValid()
+                                          ? what + QStringLiteral("\n") + finding.fix.value
+                                          : texts.at(column)));
         table->setItem(row, column, item);
     }
     if (finding.fix.isValid()) {
         auto* button = new QPushButton(finding.fix.button, table);
-        button->setToolTip(finding.fix.value);
+        button->setToolTip(plainToolTip(finding.fix.value));
         button->setAccessibleName(finding.fix.button + QStringLiteral(": ") + finding.media.title);
         connect(button, &QPushButton::clicked, this, [this, button] {
             for (int line = 0; line < m_rows.size(); ++line) {

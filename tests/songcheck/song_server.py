@@ -57,6 +57,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_file(MP3, "application/octet-stream")
         elif path == "/badrange.mp3":
             self.send_file(MP3, "audio/mpeg", content_range="bytes 100-101/4100")
+        elif path == "/escape.mp3":
+            self.send_file(MP3, "audio/\x1b[31mred")
         elif path == "/page.mp3":
             self.send_body(200, PAGE, "audio/mpeg")
         elif path == "/picture.jpg":

@@ -109,6 +109,9 @@ void TestSongCheck::remoteAnswers_data() {
         << u"/page.mp3"_s << file << FindingLevel::Error << u"leads to a web page, not to a file"_s;
     QTest::newRow("wrong Content-Range") << u"/badrange.mp3"_s << file << FindingLevel::Warning
                                          << u"wrong Content-Range (\"bytes 100-101/4100\")"_s;
+    QTest::newRow("control characters in a header")
+        << u"/escape.mp3"_s << file << FindingLevel::Warning
+        << u"The server calls the song \"audio/?[31mred\", not \"audio/mpeg\""_s;
     QTest::newRow("endless headers") << u"/huge-headers.mp3"_s << file << FindingLevel::Error
                                      << u"reply headers are too large"_s;
     QTest::newRow("picture") << u"/picture.jpg"_s << picture << FindingLevel::Fine
