@@ -56,9 +56,8 @@ TfrmSongCheck::TfrmSongCheck(QWidget* parent)
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnPublishAnyway, &QPushButton::clicked, this, &QDialog::accept);
     // The fix of the selected line, for the keyboard and screen readers.
-    connect(ui->btnApplyFix, &QPushButton::clicked, this,
-            [this] { applyFix(ui->tblFindings->currentRow()); });
-    connect(ui->tblFindings, &QTableWidget::currentCellChanged, this,
+    connect(ui->btnApplyFix, &QPushButton::clicked, this, [this] { applyFix(selectedRow()); });
+    connect(ui->tblFindings, &QTableWidget::itemSelectionChanged, this,
             &TfrmSongCheck::updateApplyFix);
 }
 
@@ -155,8 +154,13 @@ void TfrmSongCheck::applyFix(int row) {
     updateApplyFix();
 }
 
+int TfrmSongCheck::selectedRow() const {
+    const QModelIndexList rows = ui->tblFindings->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
 void TfrmSongCheck::updateApplyFix() {
-    const int row = ui->tblFindings->currentRow();
+    const int row = selectedRow();
     ui->btnApplyFix->setEnabled(row >= 0 && row < m_rows.size() && !m_rows.at(row).fixed &&
                                 m_rows.at(row).finding.fix.isValid());
 }

@@ -41,6 +41,8 @@ private:
     void addRow(const SongFinding& finding);
     void applyFix(int row);
     void updateApplyFix();
+    // The one selected line, or -1.
+    int selectedRow() const;
     void checkFinished(bool cancelled);
     void updateProgress();
 

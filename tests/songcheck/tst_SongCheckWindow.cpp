@@ -147,7 +147,7 @@ void TestSongCheckWindow::checkSongsFixesAShareLink() {
         if (buttonInLine) {
             fix->click();
         } else {
-            table->setCurrentCell(0, 0);
+            table->selectRow(0);
             QVERIFY(applyFix->isEnabled());
             applyFix->click();
         }
