@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "app/AppFolders.h"
+#include "cli/CheckVerb.h"
 #include "cli/PublishVerb.h"
 #include "cli/UploadVerb.h"
 
@@ -16,6 +17,9 @@ const QList<CliVerb>& CliVerbs() {
          &RunPublishVerb},
         {QStringLiteral("upload"),
          QStringLiteral("Upload a published folder with the saved FTP settings."), &RunUploadVerb},
+        {QStringLiteral("check"),
+         QStringLiteral("Check that every song of a project plays: files, links and servers."),
+         &RunCheckVerb},
     };
     return verbs;
 }

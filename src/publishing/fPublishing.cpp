@@ -79,6 +79,10 @@ QString TfrmPublishing::embedCode() const {
     return ui->mmoEmbedScript->toPlainText();
 }
 
+QString TfrmPublishing::siteAddress() const {
+    return ui->cbFullPathEmbed->isChecked() ? ui->edFullPathEmbed->text().trimmed() : QString();
+}
+
 void TfrmPublishing::showEvent(QShowEvent* event) {
     // Fixed size: a set width, and the height the wrapped texts (the folder among them) need.
     QLayout* form = layout();

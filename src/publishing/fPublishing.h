@@ -38,6 +38,8 @@ public:
 
     // The embed code as shown.
     QString embedCode() const;
+    // The address typed for full paths while that option is on: where the page will be seen.
+    QString siteAddress() const;
 
 Q_SIGNALS:
     // The caller shows the embed wizard modally for these values.

@@ -26,6 +26,7 @@ class PagePreview;
 class PlayerDocument;
 class QProxyStyle;
 class SkinChooser;
+class SongCheckCommand;
 class SongEditorController;
 class TRecentItems;
 class TfrmPlayerOptions;
@@ -348,6 +349,7 @@ private:
     bool m_defaultSongMarker2 = false;
     TfrmPlayerOptions* m_playerOptions = nullptr;
     TfrmPublishing* m_publishing = nullptr;
+    SongCheckCommand* m_songCheck = nullptr;
     // The skin shows song pictures; without that the picture's Local and Remote do nothing.
     bool m_songPictureSupported = true;
     SongMediaField m_songFile;

@@ -15,6 +15,7 @@
 #include "shell/OwnedDialog.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
+#include "songcheck/SongCheckCommand.h"
 #include "ui_uMain.h"
 
 void TfrmMain::connectPublishCommands() {
@@ -23,6 +24,10 @@ void TfrmMain::connectPublishCommands() {
     connect(ui->miPiB, &QAction::triggered, this, &TfrmMain::PreviewInBrowser);
     shareWithButton(ui->miPiB, ui->ToolButton9);
     connect(ui->miFtpSetting, &QAction::triggered, this, &TfrmMain::openFtpSettings);
+    m_songCheck = new SongCheckCommand(
+        *this, [this] { return m_publishing ? m_publishing->siteAddress() : QString(); });
+    ui->mnSong->addSeparator();
+    ui->mnSong->addAction(m_songCheck->action());
 }
 
 TfrmPublishing* TfrmMain::publishing() {
@@ -52,7 +57,7 @@ TfrmPublishing* TfrmMain::publishing() {
 
 void TfrmMain::PublishProject() {
     m_songEditor->commitPending();
-    if (documentPath().isEmpty()) {
+    if (documentPath().isEmpty() || !m_songCheck->checkBeforePublish()) {
         return;
     }
     const PlaylistPlace place = playlistPlace();

@@ -13,6 +13,7 @@
 #include "TestMain.h"
 #include "ZipTestSupport.h"
 #include "publishing/fPublishing.h"
+#include "songcheck/uSongCheck.h"
 
 namespace {
 
@@ -101,11 +102,18 @@ void TestGoldenOutputs::publishedFolder() {
     const QString site = rig.root.path() + QStringLiteral("site/");
     QDir().mkpath(site);
     rig.dialogs.expectFolder(site);
+    // The remote song still reads "http://": the song check asks first.
+    bool checked = false;
+    answerModal<TfrmSongCheck>(checked, [](TfrmSongCheck* results) {
+        QTRY_VERIFY(!results->check().isRunning());
+        results->findChild<QPushButton*>(QStringLiteral("btnPublishAnyway"))->click();
+    });
     bool answered = false;
     answerModal<TfrmPublishing>(answered, [](TfrmPublishing* dialog) {
         dialog->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     });
     rig.window->PublishProject();
+    QVERIFY(checked);
     QVERIFY(answered);
     QVERIFY(rig.dialogs.shown().isEmpty());
 

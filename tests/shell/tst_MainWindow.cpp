@@ -237,7 +237,7 @@ private Q_SLOTS:
         QTest::newRow("Song") << QStringLiteral("mnSong")
                               << QStringLiteral(
                                      "Add Local Songs|&Add Remote Song|&Edit|&Delete|"
-                                     "Move &Up|Move Dow&n|&Select All");
+                                     "Move &Up|Move Dow&n|&Select All|-|Check Songs...");
         QTest::newRow("Options") << QStringLiteral("mnOptions")
                                  << QStringLiteral(
                                         "&Language|Default &Settings...|Ftp Settings...");
