@@ -22,6 +22,7 @@ struct AppSettings {
     QString defFtpPort = QStringLiteral("21");
     QString defTransferMode = QStringLiteral("active");
     QString defFtpProtocol = QStringLiteral("ftp");  // "ftp", "ftps" or "sftp"; other: "ftp"
+    QString defFtpKeyFile;  // SFTP: a private key to log in with; empty: password only
     int autorefresh = 1;                             // 1: Auto-Refresh on; any other value: off
     int LanguageCharset = 0;  // character-set number of the current language; set with it
 };

@@ -108,7 +108,9 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
         saved.defFtpPass = context.password;
     }
     request.settings = SavedFtpSettings(saved);
-    request.settings.sshKeyFile = parser.value(key);
+    if (parser.isSet(key)) {
+        request.settings.sshKeyFile = parser.value(key);
+    }
     request.localFolder = parser.positionalArguments().first();
     request.remoteFolder = RemoteStartFolder(saved.defFtpDir);
     request.options.changesOnly = !parser.isSet(all);

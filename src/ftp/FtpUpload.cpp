@@ -157,18 +157,32 @@ Result TFtpThread::planChanges(const UploadPlan& plan, QHash<QString, QByteArray
         }
     }
     if (m_options.changesOnly && !manifest) {
-        for (const UploadItem& item : plan.files) {
-            qint64 size = -1;
-            if (stopped()) {
-                return Result::success();
-            }
-            if (m_client->remoteSize(m_remoteFolder + item.relativePath, size)) {
-                sizes.insert(item.relativePath, size);
-            }
-        }
+        sizes = listedSizes(plan);
     }
     changes = PlanChanges(plan, hashes, manifest, sizes, m_options);
     return Result::success();
+}
+
+// The sizes of the files the server has, one listing per folder of the plan: a folder it does
+// not have yet lists as empty.
+QHash<QString, qint64> TFtpThread::listedSizes(const UploadPlan& plan) {
+    QHash<QString, qint64> sizes;
+    QStringList folders{QString()};
+    for (const QString& folder : plan.folders) {
+        folders << folder + QLatin1Char('/');
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        QList<FtpEntry> entries;
+        if (stopped() || !m_client->listFolder(m_remoteFolder + folder, entries)) {
+            continue;
+        }
+        for (const FtpEntry& entry : std::as_const(entries)) {
+            if (!entry.isFolder && entry.size >= 0) {
+                sizes.insert(folder + entry.name, entry.size);
+            }
+        }
+    }
+    return sizes;
 }
 
 // Only what the previous manifest listed; a file that is already gone is no failure.
@@ -277,6 +291,9 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     const QString travelling =
         m_options.tracked ? m_remoteFolder + TemporaryName(item.relativePath) : remote;
     Result sent = m_client->uploadFile(local, travelling, progress);
+    if (!sent && travelling != remote) {
+        sent = resumeFile(item, travelling, progress, sent);
+    }
     if (sent && travelling != remote) {
         sent = m_client->renameFile(travelling, remote);
     }
@@ -292,6 +309,36 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     Q_EMIT logLine(
         QStringLiteral("Sent %1 (%2 of %3)").arg(item.relativePath).arg(index + 1).arg(total));
     return Result::success();
+}
+
+// A file cut off mid-way (a dropped connection, a server restarted) continues on a new
+// connection from what the server holds of it. Only the temporary name is resumed: what it
+// holds was sent by this upload, so it is the start of this very file. The attempts stop when
+// one gets no further than the one before, so a server that refuses the file outright is not
+// asked again and again.
+Result TFtpThread::resumeFile(const UploadItem& item, const QString& travelling,
+                              const FtpClient::Progress& progress, const Result& first) {
+    constexpr int kAttempts = 3;
+    Result sent = first;
+    qint64 reached = m_client->lastUpload().offset + m_client->lastUpload().sent;
+    for (int attempt = 0; attempt < kAttempts && !stopped(); ++attempt) {
+        m_client->disconnect();
+        sent = m_client->uploadFile(m_localRoot + item.relativePath, travelling, progress,
+                                    FtpClient::UploadStart::Resume);
+        const FtpClient::UploadReport& report = m_client->lastUpload();
+        if (sent) {
+            Q_EMIT logLine(QStringLiteral("Resumed %1 at byte %2 of %3")
+                               .arg(item.relativePath)
+                               .arg(report.offset)
+                               .arg(item.size));
+            return sent;
+        }
+        if (report.offset + report.sent <= reached) {
+            break;
+        }
+        reached = report.offset + report.sent;
+    }
+    return sent;
 }
 
 FtpUpload::FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot,

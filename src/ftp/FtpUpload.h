@@ -78,9 +78,12 @@ private:
     Result sendPlan(const UploadPlan& plan);
     Result planChanges(const UploadPlan& plan, QHash<QString, QByteArray>& hashes,
                        ChangeList& changes);
+    QHash<QString, qint64> listedSizes(const UploadPlan& plan);
     Result makeFolders(const UploadPlan& plan);
     Result ensureFolder(const QString& relative);
     Result sendFile(const UploadPlan& plan, int index, qint64& allSent);
+    Result resumeFile(const UploadItem& item, const QString& travelling,
+                      const FtpClient::Progress& progress, const Result& first);
     Result removeFiles(const QStringList& paths);
     Result writeManifest(const UploadPlan& plan, const QHash<QString, QByteArray>& hashes);
     bool stopped() const { return m_stop.load(); }
