@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-brelplayer=${BRELPLAYER:-$build/brelplayer}
+brelplayer=${BRELPLAYER:-$build/bin/brelplayer}
 runs=${RUNS:-3}
 big_mb=${BIG_MB:-1024}
 small_count=${SMALL_COUNT:-2000}

@@ -116,6 +116,7 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
     request.options.changesOnly = !parser.isSet(all);
     request.options.dryRun = parser.isSet(dryRun);
     request.options.removeDeleted = parser.isSet(remove);
+    request.options.listAfter = false;
     request.acceptFingerprint = parser.value(accept);
     if (request.settings.host.trimmed().isEmpty()) {
         error = QStringLiteral("no FTP host: save one in the FTP settings or give --host");

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
+#include <future>
 
+#include "ftp/FileHashes.h"
 #include "ftp/UploadChanges.h"
 
 namespace {
@@ -40,6 +42,18 @@ QString parentOf(const QString& relative) {
 
 QString nameOf(const QString& relative) {
     return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Every folder that holds one of the files, directly or below.
+QSet<QString> foldersOf(const QList<UploadItem>& files) {
+    QSet<QString> folders;
+    for (const UploadItem& file : files) {
+        for (QString folder = parentOf(file.relativePath); !folder.isEmpty();
+             folder = parentOf(folder.chopped(1))) {
+            folders.insert(folder.chopped(1));
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -86,7 +100,7 @@ void TFtpThread::run() {
     }
     // The window shows the folder as it now is; a listing that fails shows as empty.
     QList<FtpEntry> entries;
-    if (!m_client->listFolder(m_remoteFolder, entries)) {
+    if (m_options.listAfter && !m_client->listFolder(m_remoteFolder, entries)) {
         entries.clear();
     }
     m_client->disconnect();
@@ -95,10 +109,11 @@ void TFtpThread::run() {
 
 Result TFtpThread::sendPlan(const UploadPlan& plan) {
     Result ready = m_client->connect();
+    FileHashes fileHashes(m_options.tracked ? FileHashes::cachePathFor(m_localRoot) : QString());
     QHash<QString, QByteArray> hashes;
     ChangeList changes;
     if (ready) {
-        ready = planChanges(plan, hashes, changes);
+        ready = planChanges(plan, fileHashes, hashes, changes);
     }
     if (!ready || stopped()) {
         return ready;
@@ -109,7 +124,30 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
                        int(changes.remove.size()));
         return ready;
     }
-    ready = makeFolders(plan);
+    // An unchanged folder sends no bytes at all, the manifest included.
+    const bool writesManifest = m_options.tracked && !changes.nothingToDo();
+    // The manifest lists the hash of every file. Those the plan did not need are read on
+    // another thread while the files travel, so a large file is not read twice in a row.
+    QStringList unread;
+    for (const UploadItem& item : plan.files) {
+        if (writesManifest && !hashes.contains(item.relativePath)) {
+            unread << item.relativePath;
+        }
+    }
+    std::atomic<bool> quit{false};
+    auto reading = std::async(std::launch::async, [&fileHashes, &quit, unread, this] {
+        QHash<QString, QByteArray> read;
+        for (const QString& path : unread) {
+            if (quit) {
+                break;
+            }
+            read.insert(path, fileHashes.hash(m_localRoot, path, &quit));
+        }
+        return read;
+    });
+    if (!changes.nothingToDo()) {
+        ready = makeFolders(plan, changes.send);
+    }
     const UploadPlan toSend{plan.folders, changes.send, changes.sendBytes};
     qint64 allSent = 0;
     for (int i = 0; ready && i < toSend.files.size() && !stopped(); ++i) {
@@ -118,10 +156,13 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
     if (ready && !stopped()) {
         ready = removeFiles(changes.remove);
     }
-    // An unchanged folder sends no bytes at all, the manifest included.
-    if (ready && !stopped() && m_options.tracked && !changes.nothingToDo()) {
+    quit = !ready || stopped();
+    hashes.insert(reading.get());
+    if (ready && !stopped() && writesManifest) {
         ready = writeManifest(plan, hashes);
     }
+    // Only a cache: without it the next upload reads the files again.
+    static_cast<void>(fileHashes.save());
     if (ready && !stopped()) {
         Q_EMIT summary(int(changes.send.size()), int(changes.unchanged.size()),
                        int(changes.remove.size()));
@@ -130,23 +171,10 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
 }
 
 // What the server has, from the manifest the last upload left there or, without one, from the
-// sizes the server reports. A manifest that cannot be read counts as none.
-Result TFtpThread::planChanges(const UploadPlan& plan, QHash<QString, QByteArray>& hashes,
-                               ChangeList& changes) {
-    if (m_options.tracked || m_options.changesOnly) {
-        for (const UploadItem& item : plan.files) {
-            if (stopped()) {
-                return Result::success();
-            }
-            const QByteArray hash = FileSha256(m_localRoot + item.relativePath);
-            if (hash.isEmpty()) {
-                return Result::failure(
-                    QStringLiteral("Cannot read %1")
-                        .arg(QDir::toNativeSeparators(m_localRoot + item.relativePath)));
-            }
-            hashes.insert(item.relativePath, hash);
-        }
-    }
+// sizes the server lists. A manifest that cannot be read counts as none. Only a file whose size
+// matches its manifest entry needs its hash read to decide.
+Result TFtpThread::planChanges(const UploadPlan& plan, FileHashes& fileHashes,
+                               QHash<QString, QByteArray>& hashes, ChangeList& changes) {
     std::optional<Manifest> manifest;
     QHash<QString, qint64> sizes;
     if (m_options.changesOnly || m_options.removeDeleted) {
@@ -156,11 +184,31 @@ Result TFtpThread::planChanges(const UploadPlan& plan, QHash<QString, QByteArray
             manifest = ReadManifest(json);
         }
     }
-    if (m_options.changesOnly && !manifest) {
+    if (m_options.changesOnly && manifest) {
+        for (const UploadItem& item : plan.files) {
+            const auto entry = manifest->constFind(item.relativePath);
+            if (entry == manifest->constEnd() || entry->size != item.size) {
+                continue;
+            }
+            const QByteArray hash = fileHashes.hash(m_localRoot, item.relativePath, &m_stop);
+            if (stopped()) {
+                return Result::success();
+            }
+            if (hash.isEmpty()) {
+                return cannotRead(item.relativePath);
+            }
+            hashes.insert(item.relativePath, hash);
+        }
+    } else if (m_options.changesOnly) {
         sizes = listedSizes(plan);
     }
     changes = PlanChanges(plan, hashes, manifest, sizes, m_options);
     return Result::success();
+}
+
+Result TFtpThread::cannotRead(const QString& relative) const {
+    return Result::failure(
+        QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(m_localRoot + relative)));
 }
 
 // The sizes of the files the server has, one listing per folder of the plan: a folder it does
@@ -200,7 +248,11 @@ Result TFtpThread::removeFiles(const QStringList& paths) {
 Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QByteArray>& hashes) {
     QList<ManifestEntry> entries;
     for (const UploadItem& item : plan.files) {
-        entries.append({item.relativePath, item.size, hashes.value(item.relativePath)});
+        const QByteArray hash = hashes.value(item.relativePath);
+        if (hash.isEmpty()) {
+            return cannotRead(item.relativePath);
+        }
+        entries.append({item.relativePath, item.size, hash});
     }
     QTemporaryFile local;
     if (!local.open() || local.write(WriteManifest(entries)) < 0 || !local.flush()) {
@@ -221,7 +273,8 @@ Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QB
     return written;
 }
 
-Result TFtpThread::makeFolders(const UploadPlan& plan) {
+// Makes the folders the files to send go to, parents first. Each parent is listed once.
+Result TFtpThread::makeFolders(const UploadPlan& plan, const QList<UploadItem>& files) {
     // The target folder itself must exist; a listing proves that it can be entered.
     QStringList names;
     const Result target = m_client->listNames(m_remoteFolder, names);
@@ -229,11 +282,18 @@ Result TFtpThread::makeFolders(const UploadPlan& plan) {
         return Result::failure(QStringLiteral("Cannot open the remote folder %1: %2")
                                    .arg(m_remoteFolder, target.message()));
     }
+    // Folders that hold a file to send, and empty ones, which the server should have too.
+    const QSet<QString> sending = foldersOf(files);
+    const QSet<QString> filled = foldersOf(plan.files);
+    QHash<QString, QStringList> listed{{QString(), names}};
     for (const QString& folder : plan.folders) {
         if (stopped()) {
             break;
         }
-        const Result made = ensureFolder(folder);
+        if (!sending.contains(folder) && filled.contains(folder)) {
+            continue;
+        }
+        const Result made = ensureFolder(folder, listed);
         if (!made) {
             return made;
         }
@@ -241,21 +301,27 @@ Result TFtpThread::makeFolders(const UploadPlan& plan) {
     return Result::success();
 }
 
-// Makes a folder unless the server already has it (in any letter case), then checks that it can
-// be entered, since a folder that could not be made only shows when it is used.
-Result TFtpThread::ensureFolder(const QString& relative) {
-    QStringList names;
-    if (!m_client->listNames(m_remoteFolder + parentOf(relative), names)) {
-        names.clear();
+// Makes a folder unless the server already has it (in any letter case). A folder that was there
+// or could not be made is entered, since a name that is no folder only shows when it is used.
+Result TFtpThread::ensureFolder(const QString& relative, QHash<QString, QStringList>& listed) {
+    const QString parent = parentOf(relative);
+    if (!listed.contains(parent)) {
+        QStringList names;
+        if (!m_client->listNames(m_remoteFolder + parent, names)) {
+            names.clear();
+        }
+        listed.insert(parent, names);
     }
     const QString name = nameOf(relative);
     bool exists = false;
-    for (const QString& entry : names) {
+    for (const QString& entry : listed.value(parent)) {
         exists = exists || nameOf(entry).compare(name, Qt::CaseInsensitive) == 0;
     }
     const QString remote = m_remoteFolder + relative;
     if (!exists && m_client->makeFolder(remote)) {
         Q_EMIT logLine(QStringLiteral("Created folder %1").arg(remote));
+        listed.insert(relative + QLatin1Char('/'), {});
+        return Result::success();
     }
     QStringList inside;
     const Result entered = m_client->listNames(remote, inside);
@@ -263,6 +329,7 @@ Result TFtpThread::ensureFolder(const QString& relative) {
         return Result::failure(
             QStringLiteral("Cannot open the remote folder %1: %2").arg(remote, entered.message()));
     }
+    listed.insert(relative + QLatin1Char('/'), inside);
     return Result::success();
 }
 

@@ -314,15 +314,20 @@ Result FtpClient::makeFolder(const QString& path) {
     }
     // A quoted command runs before libcurl changes folder, so the path is given in full.
     return runCommands({sftp() ? QByteArray("mkdir " + quotedPath(absolute))
-                               : QByteArray("MKD " + absolute.toUtf8())});
+                               : QByteArray("MKD " + absolute.toUtf8())},
+                       absolute);
 }
 
-Result FtpClient::runCommands(const QList<QByteArray>& commands) {
+Result FtpClient::runCommands(const QList<QByteArray>& commands, const QString& near) {
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(nullptr, &curl_slist_free_all);
     for (const QByteArray& command : commands) {
         list.reset(curl_slist_append(list.release(), command.constData()));
     }
-    CURL* curl = m_session->begin(m_baseUrl + '/');
+    // FTP: run from the folder of the path the commands name, where libcurl most likely is
+    // already, so that neither these commands nor the next transfer change folder again.
+    const qsizetype slash = near.lastIndexOf(QLatin1Char('/'));
+    CURL* curl = m_session->begin(sftp() || slash < 1 ? m_baseUrl + '/'
+                                                      : urlFor(near.left(slash), true));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(curl, CURLOPT_QUOTE, list.get());
@@ -342,11 +347,11 @@ Result FtpClient::renameFile(const QString& from, const QString& to) {
     const QList<QByteArray> rename =
         sftp() ? QList<QByteArray>{"rename " + quotedPath(source) + ' ' + quotedPath(target)}
                : QList<QByteArray>{"RNFR " + source.toUtf8(), "RNTO " + target.toUtf8()};
-    Result renamed = runCommands(rename);
+    Result renamed = runCommands(rename, source);
     if (!renamed) {
         // SFTP (version 3) and some FTP servers never replace a file by renaming.
         if (deleteFile(target)) {
-            renamed = runCommands(rename);
+            renamed = runCommands(rename, source);
         }
     }
     return renamed;
@@ -358,7 +363,8 @@ Result FtpClient::deleteFile(const QString& path) {
         return ready;
     }
     return runCommands({sftp() ? QByteArray("rm " + quotedPath(absolute))
-                               : QByteArray("DELE " + absolute.toUtf8())});
+                               : QByteArray("DELE " + absolute.toUtf8())},
+                       absolute);
 }
 
 namespace {

@@ -151,6 +151,8 @@ private:
     // Connects when needed, then gives the absolute form of `path`.
     Result connectedPath(const QString& path, QString& absolute);
     Result checkStoredSize(const QString& absolute, qint64 expected);
+    // FTP: the same check from the server's reply to a SIZE sent right after the transfer.
+    Result checkSizeReply(qint64 expected);
     // Where a resumed upload of a file of `size` bytes continues: after what the server holds
     // when that is a part of it, otherwise from the start.
     qint64 resumeOffset(const QString& absolute, qint64 size);
@@ -162,7 +164,7 @@ private:
     HostIdentity probeCertificate();
     Result sftpSize(const QString& absolute, qint64& size);
     // Runs server commands (quote commands) without a transfer.
-    Result runCommands(const QList<QByteArray>& commands);
+    Result runCommands(const QList<QByteArray>& commands, const QString& near = {});
     bool sftp() const { return m_settings.protocol == FtpProtocol::Sftp; }
 
     FtpSettings m_settings;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <memory>
 
 #include "platform/FtpClient.h"
 #include "platform/FtpSession.h"
@@ -71,6 +72,8 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     CURL* curl = m_session->begin(urlFor(absolute, false));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        // Fewer, larger writes than the default 64 KB for the large media files.
+        curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readChunk);
         curl_easy_setopt(curl, CURLOPT_READDATA, &state);
         curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &seekFile);
@@ -79,6 +82,14 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
         curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(state.offset));
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &reportProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    }
+    // FTP asks for the size right after the transfer, in the same exchange; "*" keeps a server
+    // without SIZE from failing the upload.
+    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> sizeQuery(
+        sftp() ? nullptr : curl_slist_append(nullptr, QByteArray("*SIZE " + absolute.toUtf8()).constData()),
+        &curl_slist_free_all);
+    if (curl != nullptr && sizeQuery) {
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, sizeQuery.get());
     }
     const Result sent = m_session->perform();
     m_lastUpload = {state.offset, state.read};
@@ -92,7 +103,22 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     if (!sent) {
         return sent;
     }
-    return checkStoredSize(absolute, file.size());
+    return sftp() ? checkStoredSize(absolute, file.size()) : checkSizeReply(file.size());
+}
+
+Result FtpClient::checkSizeReply(qint64 expected) {
+    const int code = m_session->lastReplyCode();
+    if (code == 550) {
+        return Result::failure(QStringLiteral("The server does not have the file it received: %1")
+                                   .arg(QString::fromUtf8(m_session->lastReplyText())));
+    }
+    bool number = false;
+    const qint64 stored = m_session->lastReplyText().trimmed().toLongLong(&number);
+    if (code == 213 && number && stored != expected) {
+        return Result::failure(
+            QStringLiteral("The server kept %1 of the %2 bytes sent.").arg(stored).arg(expected));
+    }
+    return Result::success();  // 213 with the size, or a server that cannot tell
 }
 
 qint64 FtpClient::resumeOffset(const QString& absolute, qint64 size) {

@@ -166,8 +166,10 @@ private Q_SLOTS:
         local.write(QStringLiteral("brelmusic/mp3player.xml"), "<musicplayer/>");
         local.write(QStringLiteral("brelmusic/radio/a b.mp3"), PatternBytes(100000, 4));
         // The server's identity is accepted where the program looks for it.
+        AnyLocalServer::Options options;
+        options.trustFile = TrustedHosts::defaultPath();
         AnyLocalServer server(protocol == QLatin1String("gopher") ? QStringLiteral("ftp") : protocol,
-                              root.path(), {{}, TrustedHosts::defaultPath()});
+                              root.path(), options);
         START_ANY_SERVER(server);
         const FtpSettings settings = server.settings();
         int port = server.port();
@@ -226,7 +228,10 @@ private Q_SLOTS:
         ScratchFolder local;
         ScratchFolder root;
         local.write(QStringLiteral("musicplayer.htm"), "<html/>");
-        AnyLocalServer server(protocol, root.path(), {{}, TrustedHosts::defaultPath(), false});
+        AnyLocalServer::Options options;
+        options.trustFile = TrustedHosts::defaultPath();
+        options.trusted = false;
+        AnyLocalServer server(protocol, root.path(), options);
         START_ANY_SERVER(server);
         const FtpSettings settings = server.settings();
         QStringList arguments{QStringLiteral("upload"),     local.path(),

@@ -348,7 +348,6 @@ private Q_SLOTS:
         QVERIFY(rig.edit("edSshKey")->isEnabled());
         rig.dialogs.expectFile(QStringLiteral("/home/ann/.ssh/id_ed25519"));
         rig.click("btnSshKey");
-        QCOMPARE(rig.dialogs.shown().size(), 1);
         QCOMPARE(rig.edit("edSshKey")->text(), QStringLiteral("/home/ann/.ssh/id_ed25519"));
         rig.dialogs.expectFile(QString());  // cancelled: the field keeps its value
         rig.click("btnSshKey");

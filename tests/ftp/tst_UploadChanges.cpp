@@ -162,7 +162,9 @@ private Q_SLOTS:
         ScratchFolder root;
         const QByteArray content = PatternBytes(8 << 20, 21);
         local.write("song.mp3"_s, content);
-        AnyLocalServer server(kind, root.path(), {kind == QLatin1String("ftp") ? "drop-once"_s : QString()});
+        AnyLocalServer::Options options;
+        options.fault = kind == QLatin1String("ftp") ? "drop-once"_s : QString();
+        AnyLocalServer server(kind, root.path(), options);
         START_ANY_SERVER(server);
         const QString part = ".song.mp3.brelpart"_s;
         const QString held = root.path() + part;
@@ -208,7 +210,9 @@ private Q_SLOTS:
         local.write("musicplayer.htm"_s, "<html>player</html>");
         local.write("brelmusic/big song.mp3"_s, song);
         local.write("brelmusic/zz last.xml"_s, "<musicplayer/>");
-        AnyLocalServer server(kind, root.path(), {kind == QLatin1String("ftp") ? "drop-once"_s : QString()});
+        AnyLocalServer::Options options;
+        options.fault = kind == QLatin1String("ftp") ? "drop-once"_s : QString();
+        AnyLocalServer server(kind, root.path(), options);
         START_ANY_SERVER(server);
         std::atomic<bool> stop{false};
         TFtpThread worker(std::make_unique<FtpClient>(server.settings(), FtpTimeouts{10, 5}),
