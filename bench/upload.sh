@@ -152,22 +152,31 @@ done
 
 for key in ours_big lftp_big ours_small lftp_small ours_again_big lftp_again_big \
     ours_again_small lftp_again_small; do
-    # shellcheck disable=SC2086
-    printf -v "m_$key" '%s' "$(median ${times[$key]})"
     echo "    $key runs (ms): ${times[$key]}"
 done
 
-awk -v ob="$m_ours_big" -v lb="$m_lftp_big" -v os="$m_ours_small" -v ls="$m_lftp_small" \
-    -v oab="$m_ours_again_big" -v lab="$m_lftp_again_big" \
-    -v oas="$m_ours_again_small" -v las="$m_lftp_again_small" \
+# ratio <numerator key> <denominator key>: the ratio of each round, then their median. Rounds
+# are compared with each other only, since the load of this machine drifts between them.
+ratio() {
+    local -a a b
+    read -r -a a <<<"${times[$1]}"
+    read -r -a b <<<"${times[$2]}"
+    local i list=""
+    for i in "${!a[@]}"; do
+        list+="$(awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN { printf "%.2f", x / y }') "
+    done
+    # shellcheck disable=SC2086
+    echo "$(median $list) (rounds: $list)"
+}
+
+echo "Results (median of the per-round ratios; the goals in brackets)"
+echo "  big file, throughput ours/lftp:        $(ratio lftp_big ours_big)  [>= 0.90]"
+echo "  small files, files per second ours/lftp: $(ratio lftp_small ours_small)  [>= 1.00]"
+echo "  unchanged small, time ours/lftp:       $(ratio ours_again_small lftp_again_small)  [<= 1.00]"
+echo "  unchanged big, time ours/lftp:         $(ratio ours_again_big lftp_again_big)  [<= 1.00]"
+awk -v ob="$(median ${times[ours_big]})" -v lb="$(median ${times[lftp_big]})" \
+    -v os="$(median ${times[ours_small]})" -v ls="$(median ${times[lftp_small]})" \
     -v mb="$big_mb" -v n="$small_count" 'BEGIN {
-    print "Results (medians)"
-    printf "  big file   ours %6.1f MB/s  lftp %6.1f MB/s  throughput ratio %5.2f  (goal >= 0.90)\n",
-        mb / (ob / 1e3), mb / (lb / 1e3), lb / ob
-    printf "  small      ours %6.1f files/s  lftp %6.1f files/s  ratio %5.2f  (goal >= 1.00)\n",
-        n / (os / 1e3), n / (ls / 1e3), ls / os
-    printf "  unchanged, small  ours %6.3f s  lftp --only-newer %6.3f s  time ratio %5.2f  (goal <= 1.00)\n",
-        oas / 1e3, las / 1e3, oas / las
-    printf "  unchanged, big    ours %6.3f s  lftp --only-newer %6.3f s  time ratio %5.2f  (goal <= 1.00)\n",
-        oab / 1e3, lab / 1e3, oab / lab
+    printf "  medians: big ours %.1f MB/s, lftp %.1f MB/s; small ours %.1f files/s, lftp %.1f files/s\n",
+        mb / (ob / 1e3), mb / (lb / 1e3), n / (os / 1e3), n / (ls / 1e3)
 }'

@@ -13,11 +13,12 @@
 #include <QStandardPaths>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
-// A file changed this recently may change again within the same clock tick without its times
-// showing it, so its hash is not remembered.
-constexpr qint64 kSettleMs = 2000;
 constexpr qint64 kMaxCacheBytes = 64 << 20;
 
 }  // namespace
@@ -63,7 +64,8 @@ QByteArray FileSha256(const QString& path, const std::atomic<bool>* stop) {
     return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
 }
 
-FileHashes::FileHashes(const QString& cacheFile) : m_file(cacheFile) {
+FileHashes::FileHashes(const QString& cacheFile, qint64 settleMs)
+    : m_file(cacheFile), m_settleMs(settleMs) {
     QFile file(m_file);
     if (m_file.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxCacheBytes) {
         return;
@@ -92,11 +94,7 @@ QString FileHashes::cachePathFor(const QString& localRoot) {
 
 QByteArray FileHashes::hash(const QString& root, const QString& relative,
                             const std::atomic<bool>* stop) {
-    const QFileInfo info(root + relative);
-    Entry now;
-    now.size = info.size();
-    now.modified = info.lastModified().toMSecsSinceEpoch();
-    now.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+    Entry now = fileState(root + relative);
     {
         const QMutexLocker locked(&m_lock);
         const auto known = m_remembered.constFind(relative);
@@ -108,16 +106,41 @@ QByteArray FileHashes::hash(const QString& root, const QString& relative,
     }
     now.sha256 = FileSha256(root + relative, stop);
     const qint64 latest = std::max(now.modified, now.changed);
-    if (!now.sha256.isEmpty() && QDateTime::currentMSecsSinceEpoch() - latest > kSettleMs) {
+    if (!now.sha256.isEmpty() && QDateTime::currentMSecsSinceEpoch() - latest >= m_settleMs) {
         const QMutexLocker locked(&m_lock);
         m_used.insert(relative, now);
+        m_changed = true;
     }
     return now.sha256;
 }
 
+// Size and times straight from stat() where there is one: QFileInfo's dates go through the
+// local time zone, which costs more than the rest of an unchanged upload of many small files.
+FileHashes::Entry FileHashes::fileState(const QString& path) {
+    Entry state;
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        state.size = qint64(status.st_size);
+        state.modified = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        state.changed = qint64(status.st_ctim.tv_sec) * 1000 + status.st_ctim.tv_nsec / 1000000;
+    }
+#else
+    const QFileInfo info(path);
+    state.size = info.size();
+    state.modified = info.lastModified().toMSecsSinceEpoch();
+    state.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+#endif
+    return state;
+}
+
 Result FileHashes::save() {
-    if (m_file.isEmpty()) {
-        return Result::success();
+    {
+        const QMutexLocker locked(&m_lock);
+        // Nothing new, nothing forgotten: the file says it already.
+        if (m_file.isEmpty() || (!m_changed && m_used.size() == m_remembered.size())) {
+            return Result::success();
+        }
     }
     QJsonObject files;
     {

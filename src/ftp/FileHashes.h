@@ -21,8 +21,10 @@ QByteArray FileSha256(const QString& path, const std::atomic<bool>* stop = nullp
 // had when it was read. Safe to use from two threads.
 class FileHashes {
 public:
-    // `cacheFile` holds what is remembered; empty: nothing is.
-    explicit FileHashes(const QString& cacheFile);
+    // `cacheFile` holds what is remembered; empty: nothing is. A file changed less than
+    // `settleMs` before it is read may change again within the same clock tick without its
+    // times showing it, so its hash is not remembered.
+    explicit FileHashes(const QString& cacheFile, qint64 settleMs = 2000);
 
     // The file for the folder `localRoot` in the user's cache folder.
     static QString cachePathFor(const QString& localRoot);
@@ -31,7 +33,8 @@ public:
     QByteArray hash(const QString& root, const QString& relative,
                     const std::atomic<bool>* stop = nullptr);
     // Writes what is remembered about the files hashed or looked up since loading; entries of
-    // files no longer asked for are dropped.
+    // files no longer asked for are dropped. Nothing is written when that is what the file
+    // holds already.
     Result save();
 
 private:
@@ -42,7 +45,11 @@ private:
         QByteArray sha256;
     };
 
+    static Entry fileState(const QString& path);
+
     QString m_file;
+    qint64 m_settleMs = 0;
+    bool m_changed = false;  // a hash was read and is worth remembering
     QHash<QString, Entry> m_remembered;
     QHash<QString, Entry> m_used;
     QMutex m_lock;
