@@ -85,8 +85,8 @@ FileHashes::FileHashes(const QString& cacheFile, qint64 settleMs)
 }
 
 QString FileHashes::cachePathFor(const QString& localRoot) {
-    const QByteArray key = QCryptographicHash::hash(
-        QDir(localRoot).absolutePath().toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray key =
+        QCryptographicHash::hash(QDir(localRoot).absolutePath().toUtf8(), QCryptographicHash::Sha1);
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            QStringLiteral("/BrelRidadPlayer/upload-hashes/") + QString::fromLatin1(key.toHex()) +
            QStringLiteral(".json");
@@ -146,11 +146,11 @@ Result FileHashes::save() {
     {
         const QMutexLocker locked(&m_lock);
         for (auto it = m_used.cbegin(); it != m_used.cend(); ++it) {
-            files.insert(it.key(), QJsonObject{{QStringLiteral("size"), double(it->size)},
-                                               {QStringLiteral("modified"), double(it->modified)},
-                                               {QStringLiteral("changed"), double(it->changed)},
-                                               {QStringLiteral("sha256"),
-                                                QString::fromLatin1(it->sha256)}});
+            files.insert(it.key(),
+                         QJsonObject{{QStringLiteral("size"), double(it->size)},
+                                     {QStringLiteral("modified"), double(it->modified)},
+                                     {QStringLiteral("changed"), double(it->changed)},
+                                     {QStringLiteral("sha256"), QString::fromLatin1(it->sha256)}});
         }
     }
     QDir().mkpath(QFileInfo(m_file).path());

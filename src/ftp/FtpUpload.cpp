@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
-#include <future>
 
 #include "ftp/FileHashes.h"
 #include "ftp/UploadChanges.h"
@@ -126,25 +125,9 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
     }
     // An unchanged folder sends no bytes at all, the manifest included.
     const bool writesManifest = m_options.tracked && !changes.nothingToDo();
-    // The manifest lists the hash of every file. Those the plan did not need are read on
-    // another thread while the files travel, so a large file is not read twice in a row.
-    QStringList unread;
-    for (const UploadItem& item : plan.files) {
-        if (writesManifest && !hashes.contains(item.relativePath)) {
-            unread << item.relativePath;
-        }
-    }
     std::atomic<bool> quit{false};
-    auto reading = std::async(std::launch::async, [&fileHashes, &quit, unread, this] {
-        QHash<QString, QByteArray> read;
-        for (const QString& path : unread) {
-            if (quit) {
-                break;
-            }
-            read.insert(path, fileHashes.hash(m_localRoot, path, &quit));
-        }
-        return read;
-    });
+    auto reading = readHashesAside(writesManifest ? plan.files : QList<UploadItem>(), hashes,
+                                   fileHashes, quit);
     if (!changes.nothingToDo()) {
         ready = makeFolders(plan, changes.send);
     }
@@ -168,6 +151,29 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
                        int(changes.remove.size()));
     }
     return ready;
+}
+
+// The manifest lists the hash of every file. Those the plan did not need are read on another
+// thread while the files travel, so that a large file is not read twice in a row.
+std::future<QHash<QString, QByteArray>> TFtpThread::readHashesAside(
+    const QList<UploadItem>& files, const QHash<QString, QByteArray>& known, FileHashes& fileHashes,
+    const std::atomic<bool>& quit) const {
+    QStringList unread;
+    for (const UploadItem& item : files) {
+        if (!known.contains(item.relativePath)) {
+            unread << item.relativePath;
+        }
+    }
+    return std::async(std::launch::async, [&fileHashes, &quit, unread, root = m_localRoot] {
+        QHash<QString, QByteArray> read;
+        for (const QString& path : unread) {
+            if (quit) {
+                break;
+            }
+            read.insert(path, fileHashes.hash(root, path, &quit));
+        }
+        return read;
+    });
 }
 
 // What the server has, from the manifest the last upload left there or, without one, from the

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <future>
 #include <memory>
 
 #include "platform/FtpClient.h"
@@ -83,6 +84,10 @@ private:
     Result planChanges(const UploadPlan& plan, FileHashes& fileHashes,
                        QHash<QString, QByteArray>& hashes, ChangeList& changes);
     Result cannotRead(const QString& relative) const;
+    std::future<QHash<QString, QByteArray>> readHashesAside(const QList<UploadItem>& files,
+                                                            const QHash<QString, QByteArray>& known,
+                                                            FileHashes& fileHashes,
+                                                            const std::atomic<bool>& quit) const;
     QHash<QString, qint64> listedSizes(const UploadPlan& plan);
     Result makeFolders(const UploadPlan& plan, const QList<UploadItem>& files);
     Result ensureFolder(const QString& relative, QHash<QString, QStringList>& listed);

@@ -98,8 +98,8 @@ void TfrmFtpSetting::chooseSshKey() {
     const QString current = ui->edSshKey->text().trimmed();
     const QString start =
         current.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh") : QFileInfo(current).path();
-    const QString chosen =
-        m_dialogs->openFile(this, QStringLiteral("SSH Key"), start, QStringLiteral("All files (*)"));
+    const QString chosen = m_dialogs->openFile(this, QStringLiteral("SSH Key"), start,
+                                               QStringLiteral("All files (*)"));
     if (!chosen.isEmpty()) {
         ui->edSshKey->setText(QDir::toNativeSeparators(chosen));
     }

@@ -326,8 +326,8 @@ Result FtpClient::runCommands(const QList<QByteArray>& commands, const QString& 
     // FTP: run from the folder of the path the commands name, where libcurl most likely is
     // already, so that neither these commands nor the next transfer change folder again.
     const qsizetype slash = near.lastIndexOf(QLatin1Char('/'));
-    CURL* curl = m_session->begin(sftp() || slash < 1 ? m_baseUrl + '/'
-                                                      : urlFor(near.left(slash), true));
+    CURL* curl =
+        m_session->begin(sftp() || slash < 1 ? m_baseUrl + '/' : urlFor(near.left(slash), true));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(curl, CURLOPT_QUOTE, list.get());

@@ -86,7 +86,8 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     // FTP asks for the size right after the transfer, in the same exchange; "*" keeps a server
     // without SIZE from failing the upload.
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> sizeQuery(
-        sftp() ? nullptr : curl_slist_append(nullptr, QByteArray("*SIZE " + absolute.toUtf8()).constData()),
+        sftp() ? nullptr
+               : curl_slist_append(nullptr, QByteArray("*SIZE " + absolute.toUtf8()).constData()),
         &curl_slist_free_all);
     if (curl != nullptr && sizeQuery) {
         curl_easy_setopt(curl, CURLOPT_POSTQUOTE, sizeQuery.get());

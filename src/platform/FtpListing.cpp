@@ -91,10 +91,9 @@ QList<FtpEntry> ParseUnixListing(const QByteArray& listing) {
     // "Mon dd hh:mm" or "Mon dd  yyyy", one blank, and the name. Matching the date instead of
     // counting columns also reads servers that leave out the group column.
     static const QRegularExpression line(
-        QStringLiteral(
-            "^([-dlbcps])\\S*\\s+.*?\\s(?:(\\d+)\\s+)?"
-            "(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)"
-            "\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}) (.+)$"),
+        QStringLiteral("^([-dlbcps])\\S*\\s+.*?\\s(?:(\\d+)\\s+)?"
+                       "(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)"
+                       "\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}) (.+)$"),
         QRegularExpression::CaseInsensitiveOption);
     QList<FtpEntry> entries;
     for (const QString& text : FtpListingLines(listing)) {

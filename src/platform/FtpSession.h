@@ -45,7 +45,7 @@ private:
     void setSecurityOptions();
 
     CURL* m_curl = nullptr;
-    CURLM* m_multi = nullptr;  // keeps the connection between operations
+    CURLM* m_multi = nullptr;                  // keeps the connection between operations
     curl_socket_t m_socket = CURL_SOCKET_BAD;  // the control connection after the last one
     QByteArray m_user;
     QByteArray m_password;

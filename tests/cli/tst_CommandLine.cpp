@@ -151,9 +151,10 @@ private Q_SLOTS:
             QTest::addRow("%s: server down", protocol)
                 << name << "down" << int(kCliFailed) << "^brelplayer upload: .*connect";
         }
-        QTest::newRow("no such folder") << "ftp" << "folder" << int(kCliUsage) << "no folder";
-        QTest::newRow("unknown protocol")
-            << "gopher" << "protocol" << int(kCliUsage) << "unknown protocol";
+        QTest::newRow("no such folder") << "ftp"
+                                        << "folder" << int(kCliUsage) << "no folder";
+        QTest::newRow("unknown protocol") << "gopher"
+                                          << "protocol" << int(kCliUsage) << "unknown protocol";
     }
     void upload() {
         QFETCH(QString, protocol);
@@ -168,8 +169,9 @@ private Q_SLOTS:
         // The server's identity is accepted where the program looks for it.
         AnyLocalServer::Options options;
         options.trustFile = TrustedHosts::defaultPath();
-        AnyLocalServer server(protocol == QLatin1String("gopher") ? QStringLiteral("ftp") : protocol,
-                              root.path(), options);
+        AnyLocalServer server(
+            protocol == QLatin1String("gopher") ? QStringLiteral("ftp") : protocol, root.path(),
+            options);
         START_ANY_SERVER(server);
         const FtpSettings settings = server.settings();
         int port = server.port();
@@ -184,11 +186,11 @@ private Q_SLOTS:
         } else if (situation == QLatin1String("folder")) {
             folder += QStringLiteral("missing");
         }
-        QStringList arguments{QStringLiteral("upload"),     folder,
-                              QStringLiteral("--protocol"), protocol,
-                              QStringLiteral("--host"),     QStringLiteral("127.0.0.1"),
-                              QStringLiteral("--port"),     QString::number(port),
-                              QStringLiteral("--user"),     settings.login,
+        QStringList arguments{QStringLiteral("upload"),       folder,
+                              QStringLiteral("--protocol"),   protocol,
+                              QStringLiteral("--host"),       QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--port"),       QString::number(port),
+                              QStringLiteral("--user"),       settings.login,
                               QStringLiteral("--remote-dir"), server.remoteFolder(),
                               QStringLiteral("--passive")};
         if (!key.isEmpty()) {
@@ -234,11 +236,11 @@ private Q_SLOTS:
         AnyLocalServer server(protocol, root.path(), options);
         START_ANY_SERVER(server);
         const FtpSettings settings = server.settings();
-        QStringList arguments{QStringLiteral("upload"),     local.path(),
-                              QStringLiteral("--protocol"), protocol,
-                              QStringLiteral("--host"),     QStringLiteral("127.0.0.1"),
-                              QStringLiteral("--port"),     QString::number(server.port()),
-                              QStringLiteral("--user"),     settings.login,
+        QStringList arguments{QStringLiteral("upload"),       local.path(),
+                              QStringLiteral("--protocol"),   protocol,
+                              QStringLiteral("--host"),       QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--port"),       QString::number(server.port()),
+                              QStringLiteral("--user"),       settings.login,
                               QStringLiteral("--remote-dir"), server.remoteFolder(),
                               QStringLiteral("--passive")};
         if (!settings.sshKeyFile.isEmpty()) {
@@ -262,9 +264,9 @@ private Q_SLOTS:
         QVERIFY(wrong.err.contains(fingerprint));
         QVERIFY(filesBelow(root.path()).isEmpty());
 
-        const Outcome accepted = run(
-            arguments + QStringList{QStringLiteral("--accept-fingerprint"), fingerprint}, exeDir,
-            password);
+        const Outcome accepted =
+            run(arguments + QStringList{QStringLiteral("--accept-fingerprint"), fingerprint},
+                exeDir, password);
         QCOMPARE(accepted.status, int(kCliSuccess));
         QCOMPARE(lastLine(accepted.err), QStringLiteral("1 files sent, 0 unchanged"));
         QCOMPARE(readAll(root.path() + QStringLiteral("musicplayer.htm")), QByteArray("<html/>"));

@@ -385,9 +385,10 @@ private Q_SLOTS:
         settings.defFtpPort = ftp.portText;
         settings.defFtpDir = root.path();
         rig.dialog.fillFrom(settings);
-        rig.edit("edSshKey")->setText(key == QLatin1String("server")     ? server.clientKey()
-                                      : key == QLatin1String("stranger") ? server.strangerKey()
-                                                                         : QString());
+        rig.edit("edSshKey")
+            ->setText(key == QLatin1String("server")     ? server.clientKey()
+                      : key == QLatin1String("stranger") ? server.strangerKey()
+                                                         : QString());
         rig.click("bbTestConnection");
         QTRY_VERIFY_WITH_TIMEOUT(rig.control<QPushButton>("bbTestConnection")->isEnabled(), 30000);
         const QString result = rig.label("lbTestResult")->text();

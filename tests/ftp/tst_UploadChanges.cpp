@@ -43,7 +43,8 @@ struct RunResult {
     QStringList started;  // remote paths of the files sent
 };
 
-RunResult runUpload(const AnyLocalServer& server, const QString& local, const UploadOptions& options) {
+RunResult runUpload(const AnyLocalServer& server, const QString& local,
+                    const UploadOptions& options) {
     auto client = std::make_unique<FtpClient>(server.settings(), FtpTimeouts{10, 5});
     FtpUpload upload(std::move(client), local, server.remoteFolder(), nullptr, options);
     RunResult result;
@@ -229,15 +230,15 @@ private Q_SLOTS:
             }
         });
         connect(&worker, &TFtpThread::logLine, this, [&](const QString& line) { log << line; });
-        connect(&worker, &TFtpThread::failed, this, [&](const QString& message) {
-            failure = message;
-        });
+        connect(&worker, &TFtpThread::failed, this,
+                [&](const QString& message) { failure = message; });
         connect(&worker, &TFtpThread::completed, this, [&] { completed = true; });
         worker.run();  // on this thread, so that the cut comes while the file is on its way
         QVERIFY2(completed, qPrintable(failure));
 
         const QRegularExpression resumedLine(
-            QStringLiteral("^Resumed brelmusic/big song.mp3 at byte (\\d+) of %1$").arg(song.size()));
+            QStringLiteral("^Resumed brelmusic/big song.mp3 at byte (\\d+) of %1$")
+                .arg(song.size()));
         const QStringList resumed = log.filter(resumedLine);
         QCOMPARE(resumed.size(), 1);
         const qint64 offset = resumedLine.match(resumed.first()).captured(1).toLongLong();

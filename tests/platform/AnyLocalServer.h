@@ -12,8 +12,8 @@
 class AnyLocalServer {
 public:
     struct Options {
-        QString fault;      // FTP: a misbehaviour (LocalFtpServer::Options::fault)
-        QString trustFile;  // the accepted identities; empty: a file of the server's own
+        QString fault;        // FTP: a misbehaviour (LocalFtpServer::Options::fault)
+        QString trustFile;    // the accepted identities; empty: a file of the server's own
         bool trusted = true;  // its certificate or host key accepted once started
     };
 
