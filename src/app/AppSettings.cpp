@@ -60,6 +60,7 @@ void AppSettingsFile::readStartupValues(AppSettings& s, const DefaultFolders& de
     s.defFtpPort = text(QStringLiteral("defFtpPort"), fresh.defFtpPort);
     s.defTransferMode = text(QStringLiteral("defTransferMode"), fresh.defTransferMode);
     s.defFtpProtocol = text(QStringLiteral("defFtpProtocol"), fresh.defFtpProtocol);
+    s.defFtpKeyFile = text(QStringLiteral("defFtpKeyFile"), fresh.defFtpKeyFile);
 }
 
 Result AppSettingsFile::saveDefaults(const AppSettings& s) {
@@ -105,7 +106,8 @@ Result AppSettingsFile::writeFtpSettings(const AppSettings& s) {
         {QStringLiteral("defFtpDir"), s.defFtpDir},
         {QStringLiteral("defFtpPort"), s.defFtpPort},
         {QStringLiteral("defTransferMode"), s.defTransferMode},
-        {QStringLiteral("defFtpProtocol"), s.defFtpProtocol}};
+        {QStringLiteral("defFtpProtocol"), s.defFtpProtocol},
+        {QStringLiteral("defFtpKeyFile"), s.defFtpKeyFile}};
     for (const auto& [key, value] : keys) {
         if (Result status = writeText(key, value); !status.ok()) {
             return status;

@@ -21,6 +21,8 @@ struct AppSettings {
     QString defFtpDir;
     QString defFtpPort = QStringLiteral("21");
     QString defTransferMode = QStringLiteral("active");
+    // SFTP: a private key to log in with; empty: password only.
+    QString defFtpKeyFile;
     QString defFtpProtocol = QStringLiteral("ftp");  // "ftp", "ftps" or "sftp"; other: "ftp"
     int autorefresh = 1;                             // 1: Auto-Refresh on; any other value: off
     int LanguageCharset = 0;  // character-set number of the current language; set with it

@@ -108,12 +108,15 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
         saved.defFtpPass = context.password;
     }
     request.settings = SavedFtpSettings(saved);
-    request.settings.sshKeyFile = parser.value(key);
+    if (parser.isSet(key)) {
+        request.settings.sshKeyFile = parser.value(key);
+    }
     request.localFolder = parser.positionalArguments().first();
     request.remoteFolder = RemoteStartFolder(saved.defFtpDir);
     request.options.changesOnly = !parser.isSet(all);
     request.options.dryRun = parser.isSet(dryRun);
     request.options.removeDeleted = parser.isSet(remove);
+    request.options.listAfter = false;
     request.acceptFingerprint = parser.value(accept);
     if (request.settings.host.trimmed().isEmpty()) {
         error = QStringLiteral("no FTP host: save one in the FTP settings or give --host");

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include "ftp/FileHashes.h"
 #include "ftp/UploadChanges.h"
 
 namespace {
@@ -40,6 +41,18 @@ QString parentOf(const QString& relative) {
 
 QString nameOf(const QString& relative) {
     return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Every folder that holds one of the files, directly or below.
+QSet<QString> foldersOf(const QList<UploadItem>& files) {
+    QSet<QString> folders;
+    for (const UploadItem& file : files) {
+        for (QString folder = parentOf(file.relativePath); !folder.isEmpty();
+             folder = parentOf(folder.chopped(1))) {
+            folders.insert(folder.chopped(1));
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -86,7 +99,7 @@ void TFtpThread::run() {
     }
     // The window shows the folder as it now is; a listing that fails shows as empty.
     QList<FtpEntry> entries;
-    if (!m_client->listFolder(m_remoteFolder, entries)) {
+    if (m_options.listAfter && !m_client->listFolder(m_remoteFolder, entries)) {
         entries.clear();
     }
     m_client->disconnect();
@@ -95,10 +108,11 @@ void TFtpThread::run() {
 
 Result TFtpThread::sendPlan(const UploadPlan& plan) {
     Result ready = m_client->connect();
+    FileHashes fileHashes(m_options.tracked ? FileHashes::cachePathFor(m_localRoot) : QString());
     QHash<QString, QByteArray> hashes;
     ChangeList changes;
     if (ready) {
-        ready = planChanges(plan, hashes, changes);
+        ready = planChanges(plan, fileHashes, hashes, changes);
     }
     if (!ready || stopped()) {
         return ready;
@@ -109,7 +123,14 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
                        int(changes.remove.size()));
         return ready;
     }
-    ready = makeFolders(plan);
+    // An unchanged folder sends no bytes at all, the manifest included.
+    const bool writesManifest = m_options.tracked && !changes.nothingToDo();
+    std::atomic<bool> quit{false};
+    auto reading = readHashesAside(writesManifest ? plan.files : QList<UploadItem>(), hashes,
+                                   fileHashes, quit);
+    if (!changes.nothingToDo()) {
+        ready = makeFolders(plan, changes.send);
+    }
     const UploadPlan toSend{plan.folders, changes.send, changes.sendBytes};
     qint64 allSent = 0;
     for (int i = 0; ready && i < toSend.files.size() && !stopped(); ++i) {
@@ -118,10 +139,13 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
     if (ready && !stopped()) {
         ready = removeFiles(changes.remove);
     }
-    // An unchanged folder sends no bytes at all, the manifest included.
-    if (ready && !stopped() && m_options.tracked && !changes.nothingToDo()) {
+    quit = !ready || stopped();
+    hashes.insert(reading.get());
+    if (ready && !stopped() && writesManifest) {
         ready = writeManifest(plan, hashes);
     }
+    // Only a cache: without it the next upload reads the files again.
+    static_cast<void>(fileHashes.save());
     if (ready && !stopped()) {
         Q_EMIT summary(int(changes.send.size()), int(changes.unchanged.size()),
                        int(changes.remove.size()));
@@ -129,24 +153,34 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
     return ready;
 }
 
-// What the server has, from the manifest the last upload left there or, without one, from the
-// sizes the server reports. A manifest that cannot be read counts as none.
-Result TFtpThread::planChanges(const UploadPlan& plan, QHash<QString, QByteArray>& hashes,
-                               ChangeList& changes) {
-    if (m_options.tracked || m_options.changesOnly) {
-        for (const UploadItem& item : plan.files) {
-            if (stopped()) {
-                return Result::success();
-            }
-            const QByteArray hash = FileSha256(m_localRoot + item.relativePath);
-            if (hash.isEmpty()) {
-                return Result::failure(
-                    QStringLiteral("Cannot read %1")
-                        .arg(QDir::toNativeSeparators(m_localRoot + item.relativePath)));
-            }
-            hashes.insert(item.relativePath, hash);
+// The manifest lists the hash of every file. Those the plan did not need are read on another
+// thread while the files travel, so that a large file is not read twice in a row.
+std::future<QHash<QString, QByteArray>> TFtpThread::readHashesAside(
+    const QList<UploadItem>& files, const QHash<QString, QByteArray>& known, FileHashes& fileHashes,
+    const std::atomic<bool>& quit) const {
+    QStringList unread;
+    for (const UploadItem& item : files) {
+        if (!known.contains(item.relativePath)) {
+            unread << item.relativePath;
         }
     }
+    return std::async(std::launch::async, [&fileHashes, &quit, unread, root = m_localRoot] {
+        QHash<QString, QByteArray> read;
+        for (const QString& path : unread) {
+            if (quit) {
+                break;
+            }
+            read.insert(path, fileHashes.hash(root, path, &quit));
+        }
+        return read;
+    });
+}
+
+// What the server has, from the manifest the last upload left there or, without one, from the
+// sizes the server lists. A manifest that cannot be read counts as none. Only a file whose size
+// matches its manifest entry needs its hash read to decide.
+Result TFtpThread::planChanges(const UploadPlan& plan, FileHashes& fileHashes,
+                               QHash<QString, QByteArray>& hashes, ChangeList& changes) {
     std::optional<Manifest> manifest;
     QHash<QString, qint64> sizes;
     if (m_options.changesOnly || m_options.removeDeleted) {
@@ -156,19 +190,53 @@ Result TFtpThread::planChanges(const UploadPlan& plan, QHash<QString, QByteArray
             manifest = ReadManifest(json);
         }
     }
-    if (m_options.changesOnly && !manifest) {
+    if (m_options.changesOnly && manifest) {
         for (const UploadItem& item : plan.files) {
-            qint64 size = -1;
+            const auto entry = manifest->constFind(item.relativePath);
+            if (entry == manifest->constEnd() || entry->size != item.size) {
+                continue;
+            }
+            const QByteArray hash = fileHashes.hash(m_localRoot, item.relativePath, &m_stop);
             if (stopped()) {
                 return Result::success();
             }
-            if (m_client->remoteSize(m_remoteFolder + item.relativePath, size)) {
-                sizes.insert(item.relativePath, size);
+            if (hash.isEmpty()) {
+                return cannotRead(item.relativePath);
             }
+            hashes.insert(item.relativePath, hash);
         }
+    } else if (m_options.changesOnly) {
+        sizes = listedSizes(plan);
     }
     changes = PlanChanges(plan, hashes, manifest, sizes, m_options);
     return Result::success();
+}
+
+Result TFtpThread::cannotRead(const QString& relative) const {
+    return Result::failure(
+        QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(m_localRoot + relative)));
+}
+
+// The sizes of the files the server has, one listing per folder of the plan: a folder it does
+// not have yet lists as empty.
+QHash<QString, qint64> TFtpThread::listedSizes(const UploadPlan& plan) {
+    QHash<QString, qint64> sizes;
+    QStringList folders{QString()};
+    for (const QString& folder : plan.folders) {
+        folders << folder + QLatin1Char('/');
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        QList<FtpEntry> entries;
+        if (stopped() || !m_client->listFolder(m_remoteFolder + folder, entries)) {
+            continue;
+        }
+        for (const FtpEntry& entry : std::as_const(entries)) {
+            if (!entry.isFolder && entry.size >= 0) {
+                sizes.insert(folder + entry.name, entry.size);
+            }
+        }
+    }
+    return sizes;
 }
 
 // Only what the previous manifest listed; a file that is already gone is no failure.
@@ -186,7 +254,11 @@ Result TFtpThread::removeFiles(const QStringList& paths) {
 Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QByteArray>& hashes) {
     QList<ManifestEntry> entries;
     for (const UploadItem& item : plan.files) {
-        entries.append({item.relativePath, item.size, hashes.value(item.relativePath)});
+        const QByteArray hash = hashes.value(item.relativePath);
+        if (hash.isEmpty()) {
+            return cannotRead(item.relativePath);
+        }
+        entries.append({item.relativePath, item.size, hash});
     }
     QTemporaryFile local;
     if (!local.open() || local.write(WriteManifest(entries)) < 0 || !local.flush()) {
@@ -207,7 +279,8 @@ Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QB
     return written;
 }
 
-Result TFtpThread::makeFolders(const UploadPlan& plan) {
+// Makes the folders the files to send go to, parents first. Each parent is listed once.
+Result TFtpThread::makeFolders(const UploadPlan& plan, const QList<UploadItem>& files) {
     // The target folder itself must exist; a listing proves that it can be entered.
     QStringList names;
     const Result target = m_client->listNames(m_remoteFolder, names);
@@ -215,11 +288,18 @@ Result TFtpThread::makeFolders(const UploadPlan& plan) {
         return Result::failure(QStringLiteral("Cannot open the remote folder %1: %2")
                                    .arg(m_remoteFolder, target.message()));
     }
+    // Folders that hold a file to send, and empty ones, which the server should have too.
+    const QSet<QString> sending = foldersOf(files);
+    const QSet<QString> filled = foldersOf(plan.files);
+    QHash<QString, QStringList> listed{{QString(), names}};
     for (const QString& folder : plan.folders) {
         if (stopped()) {
             break;
         }
-        const Result made = ensureFolder(folder);
+        if (!sending.contains(folder) && filled.contains(folder)) {
+            continue;
+        }
+        const Result made = ensureFolder(folder, listed);
         if (!made) {
             return made;
         }
@@ -227,21 +307,27 @@ Result TFtpThread::makeFolders(const UploadPlan& plan) {
     return Result::success();
 }
 
-// Makes a folder unless the server already has it (in any letter case), then checks that it can
-// be entered, since a folder that could not be made only shows when it is used.
-Result TFtpThread::ensureFolder(const QString& relative) {
-    QStringList names;
-    if (!m_client->listNames(m_remoteFolder + parentOf(relative), names)) {
-        names.clear();
+// Makes a folder unless the server already has it (in any letter case). A folder that was there
+// or could not be made is entered, since a name that is no folder only shows when it is used.
+Result TFtpThread::ensureFolder(const QString& relative, QHash<QString, QStringList>& listed) {
+    const QString parent = parentOf(relative);
+    if (!listed.contains(parent)) {
+        QStringList names;
+        if (!m_client->listNames(m_remoteFolder + parent, names)) {
+            names.clear();
+        }
+        listed.insert(parent, names);
     }
     const QString name = nameOf(relative);
     bool exists = false;
-    for (const QString& entry : names) {
+    for (const QString& entry : listed.value(parent)) {
         exists = exists || nameOf(entry).compare(name, Qt::CaseInsensitive) == 0;
     }
     const QString remote = m_remoteFolder + relative;
     if (!exists && m_client->makeFolder(remote)) {
         Q_EMIT logLine(QStringLiteral("Created folder %1").arg(remote));
+        listed.insert(relative + QLatin1Char('/'), {});
+        return Result::success();
     }
     QStringList inside;
     const Result entered = m_client->listNames(remote, inside);
@@ -249,6 +335,7 @@ Result TFtpThread::ensureFolder(const QString& relative) {
         return Result::failure(
             QStringLiteral("Cannot open the remote folder %1: %2").arg(remote, entered.message()));
     }
+    listed.insert(relative + QLatin1Char('/'), inside);
     return Result::success();
 }
 
@@ -277,6 +364,9 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     const QString travelling =
         m_options.tracked ? m_remoteFolder + TemporaryName(item.relativePath) : remote;
     Result sent = m_client->uploadFile(local, travelling, progress);
+    if (!sent && travelling != remote) {
+        sent = resumeFile(item, travelling, progress, sent);
+    }
     if (sent && travelling != remote) {
         sent = m_client->renameFile(travelling, remote);
     }
@@ -292,6 +382,36 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     Q_EMIT logLine(
         QStringLiteral("Sent %1 (%2 of %3)").arg(item.relativePath).arg(index + 1).arg(total));
     return Result::success();
+}
+
+// A file cut off mid-way (a dropped connection, a server restarted) continues on a new
+// connection from what the server holds of it. Only the temporary name is resumed: what it
+// holds was sent by this upload, so it is the start of this very file. The attempts stop when
+// one gets no further than the one before, so a server that refuses the file outright is not
+// asked again and again.
+Result TFtpThread::resumeFile(const UploadItem& item, const QString& travelling,
+                              const FtpClient::Progress& progress, const Result& first) {
+    constexpr int kAttempts = 3;
+    Result sent = first;
+    qint64 reached = m_client->lastUpload().offset + m_client->lastUpload().sent;
+    for (int attempt = 0; attempt < kAttempts && !stopped(); ++attempt) {
+        m_client->disconnect();
+        sent = m_client->uploadFile(m_localRoot + item.relativePath, travelling, progress,
+                                    FtpClient::UploadStart::Resume);
+        const FtpClient::UploadReport& report = m_client->lastUpload();
+        if (sent) {
+            Q_EMIT logLine(QStringLiteral("Resumed %1 at byte %2 of %3")
+                               .arg(item.relativePath)
+                               .arg(report.offset)
+                               .arg(item.size));
+            return sent;
+        }
+        if (report.offset + report.sent <= reached) {
+            break;
+        }
+        reached = report.offset + report.sent;
+    }
+    return sent;
 }
 
 FtpUpload::FtpUpload(std::unique_ptr<FtpClient> client, const QString& localRoot,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <future>
 #include <memory>
 
 #include "platform/FtpClient.h"
@@ -33,12 +34,16 @@ struct UploadOptions {
     // Files travel under a temporary name and the manifest is written last. Off only for the
     // plain "send everything" upload.
     bool tracked = true;
+    // The remote folder is listed at the end for the window to show; the command line does not
+    // need it.
+    bool listAfter = true;
 
     // Every file sent straight to its name, no manifest.
     static UploadOptions everyFile() { return {false, false, false, false}; }
 };
 
 struct ChangeList;
+class FileHashes;
 
 // The server folder an upload window starts in, from the host directory setting: "/" separators,
 // beginning and ending with "/"; an empty setting is the server's root.
@@ -76,11 +81,19 @@ Q_SIGNALS:
 
 private:
     Result sendPlan(const UploadPlan& plan);
-    Result planChanges(const UploadPlan& plan, QHash<QString, QByteArray>& hashes,
-                       ChangeList& changes);
-    Result makeFolders(const UploadPlan& plan);
-    Result ensureFolder(const QString& relative);
+    Result planChanges(const UploadPlan& plan, FileHashes& fileHashes,
+                       QHash<QString, QByteArray>& hashes, ChangeList& changes);
+    Result cannotRead(const QString& relative) const;
+    std::future<QHash<QString, QByteArray>> readHashesAside(const QList<UploadItem>& files,
+                                                            const QHash<QString, QByteArray>& known,
+                                                            FileHashes& fileHashes,
+                                                            const std::atomic<bool>& quit) const;
+    QHash<QString, qint64> listedSizes(const UploadPlan& plan);
+    Result makeFolders(const UploadPlan& plan, const QList<UploadItem>& files);
+    Result ensureFolder(const QString& relative, QHash<QString, QStringList>& listed);
     Result sendFile(const UploadPlan& plan, int index, qint64& allSent);
+    Result resumeFile(const UploadItem& item, const QString& travelling,
+                      const FtpClient::Progress& progress, const Result& first);
     Result removeFiles(const QStringList& paths);
     Result writeManifest(const UploadPlan& plan, const QHash<QString, QByteArray>& hashes);
     bool stopped() const { return m_stop.load(); }
@@ -124,7 +137,8 @@ Q_SIGNALS:
     void changesPlanned(const QStringList& lines);
     // Before `completed`: files sent, left alone and removed.
     void summary(int sent, int unchanged, int removed);
-    // Exactly one of the next three ends an upload; `finished` follows it.
+    // Exactly one of the next three ends an upload; `finished` follows it. `completed` carries
+    // the remote folder's entries, or none when the options leave the listing out.
     void failed(const QString& message);
     void cancelled();
     void completed(const QList<FtpEntry>& remoteEntries);

@@ -10,5 +10,8 @@ FtpSettings SavedFtpSettings(const AppSettings& settings) {
     ftp.portText = settings.defFtpPort;
     ftp.transferMode = settings.defTransferMode;
     ftp.protocol = ProtocolFromKey(settings.defFtpProtocol);
+    if (ftp.protocol == FtpProtocol::Sftp) {
+        ftp.sshKeyFile = settings.defFtpKeyFile;
+    }
     return ftp;
 }

@@ -1,12 +1,12 @@
 #include "ftp/UploadChanges.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
+#include "ftp/FileHashes.h"
 #include "platform/FtpListing.h"
 
 namespace {
@@ -15,18 +15,6 @@ const QString kFiles = QStringLiteral("files");
 const QString kPath = QStringLiteral("path");
 const QString kSize = QStringLiteral("size");
 const QString kHash = QStringLiteral("sha256");
-
-bool isHexDigest(const QByteArray& text) {
-    if (text.size() != 64) {
-        return false;
-    }
-    for (const char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -76,22 +64,13 @@ std::optional<Manifest> ReadManifest(const QByteArray& json) {
         const double size = object.value(kSize).toDouble(-1);
         entry.sha256 = object.value(kHash).toString().toLatin1();
         if (!IsSafeRelativePath(entry.path) || size < 0 || size > 9.0e15 ||
-            !isHexDigest(entry.sha256)) {
+            !IsSha256Hex(entry.sha256)) {
             continue;
         }
         entry.size = qint64(size);
         manifest.insert(entry.path, entry);
     }
     return manifest;
-}
-
-QByteArray FileSha256(const QString& path) {
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-        return {};
-    }
-    return hash.result().toHex();
 }
 
 ChangeList PlanChanges(const UploadPlan& local, const QHash<QString, QByteArray>& localHashes,

@@ -32,9 +32,6 @@ std::optional<Manifest> ReadManifest(const QByteArray& json);
 // Whether a relative path from a manifest names a file inside the folder.
 bool IsSafeRelativePath(const QString& path);
 
-// The SHA-256 of a local file in lower-case hex; empty when it cannot be read.
-QByteArray FileSha256(const QString& path);
-
 // What an upload will do.
 struct ChangeList {
     QList<UploadItem> send;

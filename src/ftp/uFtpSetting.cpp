@@ -1,5 +1,7 @@
 #include "ftp/uFtpSetting.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -36,6 +38,7 @@ TfrmFtpSetting::TfrmFtpSetting(QWidget* parent)
             &TfrmFtpSetting::testConnectionClicked);
     connect(ui->cbProtocol, &QComboBox::currentIndexChanged, this,
             &TfrmFtpSetting::protocolChanged);
+    connect(ui->btnSshKey, &QPushButton::clicked, this, &TfrmFtpSetting::chooseSshKey);
 }
 
 TfrmFtpSetting::~TfrmFtpSetting() = default;
@@ -59,6 +62,7 @@ void TfrmFtpSetting::fillFrom(const AppSettings& settings) {
     ui->medPasswd->setText(settings.defFtpPass);
     ui->edDefHostDir->setText(settings.defFtpDir);
     ui->edFtpPort->setText(settings.defFtpPort);
+    ui->edSshKey->setText(settings.defFtpKeyFile);
     m_protocol = ProtocolFromKey(settings.defFtpProtocol);
     {
         const QSignalBlocker quiet(ui->cbProtocol);  // the stored port stays as it is
@@ -87,6 +91,18 @@ void TfrmFtpSetting::storeInto(AppSettings& settings) const {
     settings.defFtpPort = ui->edFtpPort->text();
     settings.defTransferMode = ui->rbTransferModeActive->isChecked() ? kActive : kPassive;
     settings.defFtpProtocol = ProtocolKey(FtpProtocol(ui->cbProtocol->currentIndex()));
+    settings.defFtpKeyFile = ui->edSshKey->text().trimmed();
+}
+
+void TfrmFtpSetting::chooseSshKey() {
+    const QString current = ui->edSshKey->text().trimmed();
+    const QString start =
+        current.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh") : QFileInfo(current).path();
+    const QString chosen = m_dialogs->openFile(this, QStringLiteral("SSH Key"), start,
+                                               QStringLiteral("All files (*)"));
+    if (!chosen.isEmpty()) {
+        ui->edSshKey->setText(QDir::toNativeSeparators(chosen));
+    }
 }
 
 // The port follows the protocol while it holds the other protocol's default or nothing; a port
@@ -105,9 +121,11 @@ void TfrmFtpSetting::showProtocol() {
     const bool sftp = m_protocol == FtpProtocol::Sftp;
     ui->lbFtpPortHints->setText(sftp ? QStringLiteral("(Default SFTP port 22)")
                                      : QStringLiteral("(Default ftp port 21)"));
-    // SFTP has no separate data connections.
+    // SFTP has no separate data connections, and only SFTP logs in by key.
     ui->rbTransferModeActive->setEnabled(!sftp);
     ui->rbTransferModePassive->setEnabled(!sftp);
+    ui->edSshKey->setEnabled(sftp);
+    ui->btnSshKey->setEnabled(sftp);
 }
 
 void TfrmFtpSetting::inform(const QString& text) {
@@ -156,6 +174,9 @@ void TfrmFtpSetting::testConnectionClicked() {
     settings.portText = ui->edFtpPort->text();
     settings.transferMode = ui->rbTransferModePassive->isChecked() ? kPassive : kActive;
     settings.protocol = FtpProtocol(ui->cbProtocol->currentIndex());
+    if (settings.protocol == FtpProtocol::Sftp) {
+        settings.sshKeyFile = ui->edSshKey->text().trimmed();
+    }
     settings.trustFile = m_trustFile;
     const QString hostDirectory = ui->edDefHostDir->text();
     const QString folder = hostDirectory.isEmpty() ? QString() : RemoteStartFolder(hostDirectory);

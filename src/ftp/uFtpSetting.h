@@ -25,7 +25,7 @@ public:
     // The message boxes go through `dialogs` (kept, not owned); Qt's own boxes until set.
     void setDialogs(UserDialogs* dialogs);
 
-    // Fills the dialog from `settings` and shows it modally. On OK the six FTP values it holds
+    // Fills the dialog from `settings` and shows it modally. On OK the FTP values it holds
     // replace those of `settings` and true is returned; otherwise `settings` is left alone.
     // Writing them to the settings file is the caller's part.
     bool execFor(AppSettings& settings);
@@ -41,6 +41,7 @@ private:
     void okClicked();
     void testConnectionClicked();
     void protocolChanged(int index);
+    void chooseSshKey();
     void showProtocol();
     // Refuses a host with a scheme in it, saying so; true when the host may be used.
     bool hostAccepted();

@@ -49,34 +49,6 @@ QByteArray hostPart(const QString& host) {
     return QUrl::toAce(host);
 }
 
-struct UploadState {
-    QFile* file = nullptr;
-    const FtpClient::Progress* progress = nullptr;
-    const std::atomic<bool>* abandoned = nullptr;
-    bool readFailed = false;
-    bool cancelled = false;
-};
-
-size_t readChunk(char* buffer, size_t size, size_t count, void* userData) {
-    auto* state = static_cast<UploadState*>(userData);
-    const qint64 read = state->file->read(buffer, qint64(size * count));
-    if (read < 0) {
-        state->readFailed = true;
-        return CURL_READFUNC_ABORT;
-    }
-    return size_t(read);
-}
-
-int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
-    auto* state = static_cast<UploadState*>(userData);
-    if (state->abandoned->load() ||
-        (*state->progress && !(*state->progress)(qint64(sent), state->file->size()))) {
-        state->cancelled = true;
-        return 1;
-    }
-    return 0;
-}
-
 // Stops a download at its first bytes: only the size libcurl learnt before them is wanted.
 size_t refuseData(char*, size_t, size_t, void*) {
     return 0;
@@ -280,7 +252,7 @@ Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
     if (Result ready = connectedPath(folder, absolute); !ready) {
         return ready;
     }
-    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, true, sftp()));
+    CURL* curl = m_session->begin(urlFor(absolute, true));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendData);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &data);
@@ -291,6 +263,10 @@ Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
         }
     }
     return m_session->perform();
+}
+
+QByteArray FtpClient::urlFor(const QString& absolute, bool folder) const {
+    return m_baseUrl + urlPath(absolute, folder, sftp());
 }
 
 Result FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries) {
@@ -338,15 +314,20 @@ Result FtpClient::makeFolder(const QString& path) {
     }
     // A quoted command runs before libcurl changes folder, so the path is given in full.
     return runCommands({sftp() ? QByteArray("mkdir " + quotedPath(absolute))
-                               : QByteArray("MKD " + absolute.toUtf8())});
+                               : QByteArray("MKD " + absolute.toUtf8())},
+                       absolute);
 }
 
-Result FtpClient::runCommands(const QList<QByteArray>& commands) {
+Result FtpClient::runCommands(const QList<QByteArray>& commands, const QString& near) {
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(nullptr, &curl_slist_free_all);
     for (const QByteArray& command : commands) {
         list.reset(curl_slist_append(list.release(), command.constData()));
     }
-    CURL* curl = m_session->begin(m_baseUrl + '/');
+    // FTP: run from the folder of the path the commands name, where libcurl most likely is
+    // already, so that neither these commands nor the next transfer change folder again.
+    const qsizetype slash = near.lastIndexOf(QLatin1Char('/'));
+    CURL* curl =
+        m_session->begin(sftp() || slash < 1 ? m_baseUrl + '/' : urlFor(near.left(slash), true));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(curl, CURLOPT_QUOTE, list.get());
@@ -366,11 +347,11 @@ Result FtpClient::renameFile(const QString& from, const QString& to) {
     const QList<QByteArray> rename =
         sftp() ? QList<QByteArray>{"rename " + quotedPath(source) + ' ' + quotedPath(target)}
                : QList<QByteArray>{"RNFR " + source.toUtf8(), "RNTO " + target.toUtf8()};
-    Result renamed = runCommands(rename);
+    Result renamed = runCommands(rename, source);
     if (!renamed) {
         // SFTP (version 3) and some FTP servers never replace a file by renaming.
         if (deleteFile(target)) {
-            renamed = runCommands(rename);
+            renamed = runCommands(rename, source);
         }
     }
     return renamed;
@@ -382,7 +363,8 @@ Result FtpClient::deleteFile(const QString& path) {
         return ready;
     }
     return runCommands({sftp() ? QByteArray("rm " + quotedPath(absolute))
-                               : QByteArray("DELE " + absolute.toUtf8())});
+                               : QByteArray("DELE " + absolute.toUtf8())},
+                       absolute);
 }
 
 namespace {
@@ -412,7 +394,7 @@ Result FtpClient::downloadSmall(const QString& path, QByteArray& data, qint64 ma
         return ready;
     }
     SmallDownload download{&data, maxBytes};
-    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, sftp()));
+    CURL* curl = m_session->begin(urlFor(absolute, false));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendLimited);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
@@ -426,58 +408,6 @@ Result FtpClient::downloadSmall(const QString& path, QByteArray& data, qint64 ma
     return read;
 }
 
-Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath,
-                             const Progress& progress) {
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Result::failure(QStringLiteral("Cannot open %1: %2")
-                                   .arg(QDir::toNativeSeparators(localPath), file.errorString()));
-    }
-    QString absolute;
-    if (Result ready = connectedPath(remotePath, absolute); !ready) {
-        return ready;
-    }
-    UploadState state{&file, &progress, &m_abandoned};
-    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, sftp()));
-    if (curl != nullptr) {
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readChunk);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &state);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &reportProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-    }
-    const Result sent = m_session->perform();
-    if (state.readFailed) {
-        return Result::failure(QStringLiteral("Cannot read %1: %2")
-                                   .arg(QDir::toNativeSeparators(localPath), file.errorString()));
-    }
-    if (state.cancelled) {
-        return Result::failure(QStringLiteral("The upload was cancelled."));
-    }
-    if (!sent) {
-        return sent;
-    }
-    return checkStoredSize(absolute, file.size());
-}
-
-// A server whose disk is full may keep part of a file and still report success; its own count
-// of the bytes it holds is the proof.
-Result FtpClient::checkStoredSize(const QString& absolute, qint64 expected) {
-    qint64 stored = -1;
-    const Result asked = remoteSize(absolute, stored);
-    if (!asked) {
-        return Result::failure(
-            QStringLiteral("The server cannot tell the size of the file it received: %1")
-                .arg(asked.message()));
-    }
-    if (stored >= 0 && stored != expected) {
-        return Result::failure(
-            QStringLiteral("The server kept %1 of the %2 bytes sent.").arg(stored).arg(expected));
-    }
-    return Result::success();
-}
-
 Result FtpClient::remoteSize(const QString& path, qint64& size) {
     size = -1;
     QString absolute;
@@ -487,7 +417,7 @@ Result FtpClient::remoteSize(const QString& path, qint64& size) {
     if (sftp()) {
         return sftpSize(absolute, size);
     }
-    CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, sftp()));
+    CURL* curl = m_session->begin(urlFor(absolute, false));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);  // TYPE I and SIZE, no transfer
     }

@@ -96,11 +96,23 @@ public:
     // Creates one folder (MKD, or mkdir over SFTP); its parent must exist.
     Result makeFolder(const QString& path);
 
-    // Sends a local file in binary mode to `remotePath`, replacing a file of that name. The
-    // folder must exist. A server that says it has the file but reports another size than the
-    // one sent (a full disk that still answers 226) fails the upload.
+    // Where an upload begins: at the first byte, replacing what the server has, or after the
+    // bytes a file of that name on the server already holds (APPE for FTP, an offset for SFTP).
+    // Resuming is only sound when those bytes are known to be the start of this same file.
+    enum class UploadStart { Fresh, Resume };
+    // What the last uploadFile() sent: from which byte of the file, and how many bytes.
+    struct UploadReport {
+        qint64 offset = 0;
+        qint64 sent = 0;
+    };
+
+    // Sends a local file in binary mode to `remotePath`, replacing a file of that name or, to
+    // resume, appending to it. The folder must exist. A server that says it has the file but
+    // reports another size than the file's (a full disk that still answers 226) fails the
+    // upload. Progress counts bytes of the whole file, those sent before a resume included.
     Result uploadFile(const QString& localPath, const QString& remotePath,
-                      const Progress& progress = {});
+                      const Progress& progress = {}, UploadStart start = UploadStart::Fresh);
+    const UploadReport& lastUpload() const { return m_lastUpload; }
 
     // Renames a file (RNFR/RNTO, or rename over SFTP), replacing a file of the new name: where
     // the server refuses to replace, the old file is deleted first.
@@ -139,13 +151,20 @@ private:
     // Connects when needed, then gives the absolute form of `path`.
     Result connectedPath(const QString& path, QString& absolute);
     Result checkStoredSize(const QString& absolute, qint64 expected);
+    // FTP: the same check from the server's reply to a SIZE sent right after the transfer.
+    Result checkSizeReply(qint64 expected);
+    // Where a resumed upload of a file of `size` bytes continues: after what the server holds
+    // when that is a part of it, otherwise from the start.
+    qint64 resumeOffset(const QString& absolute, qint64 size);
+    // The URL of an absolute server path; `folder` marks a folder.
+    QByteArray urlFor(const QString& absolute, bool folder) const;
     Result login();
     Result connectTls();
     Result refuseIdentity(const HostIdentity& known, const HostIdentity& presented);
     HostIdentity probeCertificate();
     Result sftpSize(const QString& absolute, qint64& size);
     // Runs server commands (quote commands) without a transfer.
-    Result runCommands(const QList<QByteArray>& commands);
+    Result runCommands(const QList<QByteArray>& commands, const QString& near = {});
     bool sftp() const { return m_settings.protocol == FtpProtocol::Sftp; }
 
     FtpSettings m_settings;
@@ -155,6 +174,7 @@ private:
     bool m_serverLacksMlsd = false;
     TrustIssue m_trustIssue = TrustIssue::None;
     HostIdentity m_presented;
+    UploadReport m_lastUpload;
     std::atomic<bool> m_abandoned{false};
     std::unique_ptr<Session> m_session;
 };

@@ -13,16 +13,25 @@ bool isTotalLine(const QString& line) {
     return total.match(line).hasMatch();
 }
 
-// The value of the "type" fact of an MLSD line, lower-cased; empty when the line has none.
-QString mlsdType(QStringView facts) {
+// The value of a fact ("type", "size") of an MLSD line, lower-cased; empty when the line has
+// none.
+QString mlsdFact(QStringView facts, QLatin1String wanted) {
     for (QStringView fact : facts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype equals = fact.indexOf(QLatin1Char('='));
-        if (equals > 0 &&
-            fact.left(equals).compare(QLatin1String("type"), Qt::CaseInsensitive) == 0) {
+        if (equals > 0 && fact.left(equals).compare(wanted, Qt::CaseInsensitive) == 0) {
             return fact.mid(equals + 1).toString().toLower();
         }
     }
     return {};
+}
+
+// A size as a listing writes it ("1234", "1,234" or "1.234" in some Windows styles); -1 when
+// it is none.
+qint64 listedSize(QString text) {
+    text.remove(QLatin1Char(',')).remove(QLatin1Char('.'));
+    bool ok = false;
+    const qint64 size = text.toLongLong(&ok);
+    return ok && size >= 0 ? size : -1;
 }
 
 }  // namespace
@@ -63,13 +72,16 @@ QList<FtpEntry> ParseMlsdListing(const QByteArray& listing) {
         if (blank < 0) {
             continue;
         }
-        const QString type = mlsdType(QStringView(line).left(blank));
+        const QStringView facts = QStringView(line).left(blank);
+        const QString type = mlsdFact(facts, QLatin1String("type"));
         const QString name = line.mid(blank + 1);
         if (type == QLatin1String("cdir") || type == QLatin1String("pdir") ||
             !IsUsableEntryName(name)) {
             continue;
         }
-        entries.append({name, type == QLatin1String("dir")});
+        const bool folder = type == QLatin1String("dir");
+        entries.append(
+            {name, folder, folder ? -1 : listedSize(mlsdFact(facts, QLatin1String("size")))});
     }
     return entries;
 }
@@ -79,9 +91,9 @@ QList<FtpEntry> ParseUnixListing(const QByteArray& listing) {
     // "Mon dd hh:mm" or "Mon dd  yyyy", one blank, and the name. Matching the date instead of
     // counting columns also reads servers that leave out the group column.
     static const QRegularExpression line(
-        QStringLiteral(
-            "^([-dlbcps])\\S*\\s+.*?\\s(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)"
-            "\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}) (.+)$"),
+        QStringLiteral("^([-dlbcps])\\S*\\s+.*?\\s(?:(\\d+)\\s+)?"
+                       "(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)"
+                       "\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}) (.+)$"),
         QRegularExpression::CaseInsensitiveOption);
     QList<FtpEntry> entries;
     for (const QString& text : FtpListingLines(listing)) {
@@ -90,7 +102,7 @@ QList<FtpEntry> ParseUnixListing(const QByteArray& listing) {
             continue;
         }
         const QChar kind = match.captured(1).at(0);
-        QString name = match.captured(2);
+        QString name = match.captured(3);
         if (kind == QLatin1Char('l')) {
             const qsizetype arrow = name.indexOf(QLatin1String(" -> "));
             if (arrow > 0) {
@@ -98,7 +110,9 @@ QList<FtpEntry> ParseUnixListing(const QByteArray& listing) {
             }
         }
         if (IsUsableEntryName(name)) {
-            entries.append({name, kind == QLatin1Char('d')});
+            const bool file = kind == QLatin1Char('-');
+            entries.append({name, kind == QLatin1Char('d'),
+                            file && match.hasCaptured(2) ? listedSize(match.captured(2)) : -1});
         }
     }
     return entries;
@@ -115,8 +129,9 @@ QList<FtpEntry> ParseWindowsListing(const QByteArray& listing) {
         const QRegularExpressionMatch match = line.match(text);
         const QString name = match.captured(2).trimmed();
         if (match.hasMatch() && IsUsableEntryName(name)) {
-            entries.append({name, match.captured(1).compare(QLatin1String("<DIR>"),
-                                                            Qt::CaseInsensitive) == 0});
+            const bool folder =
+                match.captured(1).compare(QLatin1String("<DIR>"), Qt::CaseInsensitive) == 0;
+            entries.append({name, folder, folder ? -1 : listedSize(match.captured(1))});
         }
     }
     return entries;

@@ -9,8 +9,12 @@
 struct FtpEntry {
     QString name;
     bool isFolder = false;
+    qint64 size = -1;  // bytes of a file, as the listing gives them; -1: not given
 
-    friend bool operator==(const FtpEntry&, const FtpEntry&) = default;
+    // The same entry: name and kind. The size is what the server said at one moment.
+    friend bool operator==(const FtpEntry& a, const FtpEntry& b) {
+        return a.name == b.name && a.isFolder == b.isFolder;
+    }
 };
 
 // The lines of a listing as the server sent them, without line ends and empty lines; names are

@@ -38,6 +38,11 @@ FtpClient::Session::Session(const FtpSettings& settings, const FtpTimeouts& time
       m_abandoned(abandoned) {
     initCurlOnce();
     m_curl = curl_easy_init();
+    m_multi = curl_multi_init();
+    if (m_multi == nullptr) {
+        curl_easy_cleanup(m_curl);
+        m_curl = nullptr;
+    }
 }
 
 FtpClient::Session::~Session() {
@@ -46,12 +51,11 @@ FtpClient::Session::~Session() {
     }
     // A live connection gets a QUIT and its answer is awaited; an abandoned client must not
     // wait for a server that has stopped answering, so its connection is cut first.
-    curl_socket_t socket = CURL_SOCKET_BAD;
-    if (m_abandoned && curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
-        socket != CURL_SOCKET_BAD) {
-        ::shutdown(socket, SHUT_RDWR);
+    if (m_abandoned && m_socket != CURL_SOCKET_BAD) {
+        ::shutdown(m_socket, SHUT_RDWR);
     }
     curl_easy_cleanup(m_curl);
+    curl_multi_cleanup(m_multi);  // closes the connection it keeps
 }
 
 CURL* FtpClient::Session::begin(const QByteArray& url) {
@@ -161,11 +165,42 @@ Result FtpClient::Session::perform() {
     m_errors[0] = '\0';
     m_lastReply.clear();
     m_hostKeyIssue = TrustIssue::None;
-    m_lastCode = curl_easy_perform(m_curl);
+    m_lastCode = performOnce();
     if (m_lastCode != CURLE_OK && m_abandoned) {
         return Result::failure(kAbandoned);
     }
     return m_lastCode == CURLE_OK ? Result::success() : Result::failure(failureText(m_lastCode));
+}
+
+// The operation runs in a multi handle of our own instead of curl_easy_perform(), which waits
+// up to a second at a time for events: libcurl 7.88 sometimes sets no timer after a PASV reply
+// and so sat a full second before each data connection. Waking every millisecond bounds that;
+// a poll that sees a socket ready returns at once anyway.
+CURLcode FtpClient::Session::performOnce() {
+    if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) {
+        return CURLE_FAILED_INIT;
+    }
+    int running = 1;
+    CURLMcode state = CURLM_OK;
+    while (running > 0 && state == CURLM_OK) {
+        state = curl_multi_perform(m_multi, &running);
+        if (running > 0 && state == CURLM_OK) {
+            state = curl_multi_poll(m_multi, nullptr, 0, 1, nullptr);
+        }
+    }
+    CURLcode result = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == m_curl) {
+            result = message->data.result;
+        }
+    }
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK) {
+        m_socket = socket;
+    }
+    curl_multi_remove_handle(m_multi, m_curl);
+    return result;
 }
 
 QString FtpClient::Session::entryPath() const {

@@ -22,6 +22,8 @@ public:
     QString entryPath() const;
     // The code of the server's last reply to the last operation; 0 when there was none.
     int lastReplyCode() const { return m_lastReply.left(3).toInt(); }
+    // The text of that reply after its code.
+    QByteArray lastReplyText() const { return m_lastReply.mid(4); }
     CURLcode lastCode() const { return m_lastCode; }
 
     // TLS: accept a certificate the system does not know when its public key has this pin.
@@ -36,12 +38,15 @@ public:
     const HostIdentity& presentedHostKey() const { return m_hostKey; }
 
 private:
+    CURLcode performOnce();
     static size_t keepReply(char* data, size_t size, size_t count, void* self);
     static int checkHostKey(void* self, int keyType, const char* key, size_t length);
     QString failureText(CURLcode code) const;
     void setSecurityOptions();
 
     CURL* m_curl = nullptr;
+    CURLM* m_multi = nullptr;                  // keeps the connection between operations
+    curl_socket_t m_socket = CURL_SOCKET_BAD;  // the control connection after the last one
     QByteArray m_user;
     QByteArray m_password;
     QByteArray m_keyFile;

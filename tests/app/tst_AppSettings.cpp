@@ -14,6 +14,7 @@ QString fieldValue(const AppSettings& s, const QString& key) {
                                          {QStringLiteral("defFtpPort"), s.defFtpPort},
                                          {QStringLiteral("defTransferMode"), s.defTransferMode},
                                          {QStringLiteral("defFtpProtocol"), s.defFtpProtocol},
+                                         {QStringLiteral("defFtpKeyFile"), s.defFtpKeyFile},
                                          {QStringLiteral("cbdefs"), QString::number(s.cbdefs)},
                                          {QStringLiteral("bsan"), QString::number(s.bsan)}};
     return fields.value(key, QStringLiteral("<no such field>"));
@@ -60,6 +61,11 @@ private Q_SLOTS:
         QTest::newRow("protocol kept")
             << QStringLiteral("defFtpProtocol=sftp") << QStringLiteral("defFtpProtocol")
             << QStringLiteral("sftp");
+        QTest::newRow("settings from before the SSH key: none")
+            << QString() << QStringLiteral("defFtpKeyFile") << QString();
+        QTest::newRow("SSH key kept")
+            << QStringLiteral("defFtpKeyFile=/home/me/.ssh/id_ed25519")
+            << QStringLiteral("defFtpKeyFile") << QStringLiteral("/home/me/.ssh/id_ed25519");
         QTest::newRow("port kept as text")
             << QStringLiteral("defftpport= 2121x") << QStringLiteral("defFtpPort")
             << QStringLiteral("2121x");
@@ -96,12 +102,14 @@ private Q_SLOTS:
         settings.defFtpPort = QStringLiteral("2121");
         settings.defTransferMode = QStringLiteral("passive");
         settings.defFtpProtocol = QStringLiteral("ftps");
+        settings.defFtpKeyFile = QStringLiteral("/home/me/.ssh/site key");
         AppSettingsFile file(dir.path());
         QVERIFY(file.writeFtpSettings(settings).ok());
         QCOMPARE(readAll(file.path()),
                  QByteArray("[Settings]\nLanguage=en\ndefFtpPass=\" p=ss;word \"\n"
                             "defFtpHost=ftp.example.com\ndefFtpUser=me\ndefFtpDir=/www\n"
-                            "defFtpPort=2121\ndefTransferMode=passive\ndefFtpProtocol=ftps\n"));
+                            "defFtpPort=2121\ndefTransferMode=passive\ndefFtpProtocol=ftps\n"
+                            "defFtpKeyFile=/home/me/.ssh/site key\n"));
     }
 
     void languageIsWrittenAndReadBack() {

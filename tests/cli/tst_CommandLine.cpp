@@ -2,10 +2,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "LocalFtpServer.h"
+#include "AnyLocalServer.h"
 #include "TestEnvironment.h"
 #include "TestMain.h"
 #include "cli/CommandLine.h"
+#include "platform/TrustedHosts.h"
 #include "platform/ZipEngine.h"
 
 namespace {
@@ -134,16 +135,29 @@ private Q_SLOTS:
     }
 
     void upload_data() {
+        QTest::addColumn<QString>("protocol");
         QTest::addColumn<QString>("situation");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("success") << "ok" << int(kCliSuccess) << "3 files sent, 0 unchanged";
-        QTest::newRow("wrong password") << "password" << int(kCliFailed) << "530";
-        QTest::newRow("server down") << "down" << int(kCliFailed) << "brelplayer upload: ";
-        QTest::newRow("no such folder") << "folder" << int(kCliUsage) << "no folder";
-        QTest::newRow("unknown protocol") << "protocol" << int(kCliUsage) << "unknown protocol";
+        QTest::addColumn<QString>("message");  // a pattern the messages match
+        for (const char* protocol : {"ftp", "ftps", "sftp"}) {
+            const QString name = QString::fromLatin1(protocol);
+            QTest::addRow("%s: success", protocol)
+                << name << "ok" << int(kCliSuccess) << "^3 files sent, 0 unchanged$";
+            // SFTP logs in by key here: one the server does not know stands for the password.
+            QTest::addRow("%s: wrong password", protocol)
+                << name << "password" << int(kCliFailed)
+                << (name == QLatin1String("sftp") ? "upload: .*(denied|[Aa]uthentication)"
+                                                  : "upload: .*530");
+            QTest::addRow("%s: server down", protocol)
+                << name << "down" << int(kCliFailed) << "^brelplayer upload: .*connect";
+        }
+        QTest::newRow("no such folder") << "ftp"
+                                        << "folder" << int(kCliUsage) << "no folder";
+        QTest::newRow("unknown protocol") << "gopher"
+                                          << "protocol" << int(kCliUsage) << "unknown protocol";
     }
     void upload() {
+        QFETCH(QString, protocol);
         QFETCH(QString, situation);
         QFETCH(int, status);
         QFETCH(QString, message);
@@ -152,82 +166,112 @@ private Q_SLOTS:
         local.write(QStringLiteral("musicplayer.htm"), "<html/>");
         local.write(QStringLiteral("brelmusic/mp3player.xml"), "<musicplayer/>");
         local.write(QStringLiteral("brelmusic/radio/a b.mp3"), PatternBytes(100000, 4));
-        LocalFtpServer server(root.path());
-        START_SERVER(server);
+        // The server's identity is accepted where the program looks for it.
+        AnyLocalServer::Options options;
+        options.trustFile = TrustedHosts::defaultPath();
+        AnyLocalServer server(
+            protocol == QLatin1String("gopher") ? QStringLiteral("ftp") : protocol, root.path(),
+            options);
+        START_ANY_SERVER(server);
+        const FtpSettings settings = server.settings();
         int port = server.port();
-        QString password = LocalFtpServer::password();
+        QString password = settings.password;
+        QString key = settings.sshKeyFile;
         QString folder = local.path();
-        QString protocol = QStringLiteral("ftp");
         if (situation == QLatin1String("password")) {
             password = QStringLiteral("wrong");
+            key = key.isEmpty() ? key : server.strangerKey();
         } else if (situation == QLatin1String("down")) {
             port = closedPort();
         } else if (situation == QLatin1String("folder")) {
             folder += QStringLiteral("missing");
-        } else if (situation == QLatin1String("protocol")) {
-            protocol = QStringLiteral("gopher");
         }
-        const QStringList arguments{QStringLiteral("upload"),     folder,
-                                    QStringLiteral("--protocol"), protocol,
-                                    QStringLiteral("--host"),     QStringLiteral("127.0.0.1"),
-                                    QStringLiteral("--port"),     QString::number(port),
-                                    QStringLiteral("--user"),     LocalFtpServer::user(),
-                                    QStringLiteral("--passive")};
-        const Outcome outcome = run(arguments, local.path() + QStringLiteral("noinst/"), password);
+        QStringList arguments{QStringLiteral("upload"),       folder,
+                              QStringLiteral("--protocol"),   protocol,
+                              QStringLiteral("--host"),       QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--port"),       QString::number(port),
+                              QStringLiteral("--user"),       settings.login,
+                              QStringLiteral("--remote-dir"), server.remoteFolder(),
+                              QStringLiteral("--passive")};
+        if (!key.isEmpty()) {
+            arguments << QStringLiteral("--key") << key;
+        }
+        const QString exeDir = local.path() + QStringLiteral("noinst/");
+        const Outcome outcome = run(arguments, exeDir, password);
         QCOMPARE(outcome.status, status);
-        QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        const QRegularExpression pattern(message, QRegularExpression::MultilineOption);
+        QVERIFY2(outcome.err.contains(pattern), qPrintable(outcome.err));
         if (status != kCliSuccess) {
             QVERIFY(filesBelow(root.path()).isEmpty());
             return;
         }
-        QCOMPARE(lastLine(outcome.err), message);
+        QVERIFY(lastLine(outcome.err).contains(pattern));
         // Not on a terminal: one plain line per file.
         QVERIFY(outcome.err.contains(QLatin1String("(1 of 3) /")));
-        const Outcome again = run(arguments, local.path() + QStringLiteral("noinst/"), password);
+        for (const QString& file : filesBelow(local.path())) {
+            QCOMPARE(readAll(root.path() + file), readAll(local.path() + file));
+        }
+        const Outcome again = run(arguments, exeDir, password);
         QCOMPARE(again.status, int(kCliSuccess));
         QCOMPARE(lastLine(again.err), QStringLiteral("0 files sent, 3 unchanged"));
-        const Outcome all = run(arguments + QStringList{QStringLiteral("--all")},
-                                local.path() + QStringLiteral("noinst/"), password);
+        const Outcome all = run(arguments + QStringList{QStringLiteral("--all")}, exeDir, password);
         QCOMPARE(lastLine(all.err), QStringLiteral("3 files sent, 0 unchanged"));
     }
 
-    // An unknown certificate fails with its fingerprint; naming it trusts it from then on, and
-    // naming another one trusts nothing.
-    void unknownCertificate() {
+    void unknownIdentity_data() {
+        QTest::addColumn<QString>("protocol");
+        QTest::newRow("FTP over TLS: certificate") << QStringLiteral("ftps");
+        QTest::newRow("SFTP: host key") << QStringLiteral("sftp");
+    }
+    // An unknown certificate or host key fails with its fingerprint; naming it trusts it from
+    // then on, and naming another one trusts nothing.
+    void unknownIdentity() {
+        QFETCH(QString, protocol);
         ScratchFolder local;
         ScratchFolder root;
-        QTemporaryDir keys;
         local.write(QStringLiteral("musicplayer.htm"), "<html/>");
-        LocalFtpServer::Options options;
-        options.tlsCertificate = keys.filePath(QStringLiteral("server.pem"));
-        LocalFtpServer server(root.path(), options);
-        START_SERVER(server);
-        QStringList arguments{QStringLiteral("upload"),     local.path(),
-                              QStringLiteral("--protocol"), QStringLiteral("ftps"),
-                              QStringLiteral("--host"),     QStringLiteral("127.0.0.1"),
-                              QStringLiteral("--port"),     QString::number(server.port()),
-                              QStringLiteral("--user"),     LocalFtpServer::user(),
+        AnyLocalServer::Options options;
+        options.trustFile = TrustedHosts::defaultPath();
+        options.trusted = false;
+        AnyLocalServer server(protocol, root.path(), options);
+        START_ANY_SERVER(server);
+        const FtpSettings settings = server.settings();
+        QStringList arguments{QStringLiteral("upload"),       local.path(),
+                              QStringLiteral("--protocol"),   protocol,
+                              QStringLiteral("--host"),       QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--port"),       QString::number(server.port()),
+                              QStringLiteral("--user"),       settings.login,
+                              QStringLiteral("--remote-dir"), server.remoteFolder(),
                               QStringLiteral("--passive")};
+        if (!settings.sshKeyFile.isEmpty()) {
+            arguments << QStringLiteral("--key") << settings.sshKeyFile;
+        }
         const QString exeDir = local.path() + QStringLiteral("noinst/");
-        const Outcome refused = run(arguments, exeDir);
+        const QString password = settings.password;
+        const Outcome refused = run(arguments, exeDir, password);
         QCOMPARE(refused.status, int(kCliUntrusted));
-        const qsizetype at = refused.err.indexOf(QLatin1String("--accept-fingerprint SHA256:"));
-        QVERIFY2(at > 0, qPrintable(refused.err));
-        const QString fingerprint = refused.err.mid(at + 21).trimmed();
+        // The fingerprint printed is the one of the server's own key file.
+        const QString fingerprint = server.fingerprint();
+        QVERIFY(fingerprint.startsWith(QLatin1String("SHA256:")));
+        QVERIFY2(refused.err.contains(QStringLiteral("--accept-fingerprint ") + fingerprint),
+                 qPrintable(refused.err));
         QVERIFY(filesBelow(root.path()).isEmpty());
 
         const Outcome wrong = run(arguments + QStringList{QStringLiteral("--accept-fingerprint"),
                                                           QStringLiteral("SHA256:notthisone")},
-                                  exeDir);
+                                  exeDir, password);
         QCOMPARE(wrong.status, int(kCliUntrusted));
         QVERIFY(wrong.err.contains(fingerprint));
+        QVERIFY(filesBelow(root.path()).isEmpty());
 
-        const Outcome accepted = run(
-            arguments + QStringList{QStringLiteral("--accept-fingerprint"), fingerprint}, exeDir);
+        const Outcome accepted =
+            run(arguments + QStringList{QStringLiteral("--accept-fingerprint"), fingerprint},
+                exeDir, password);
         QCOMPARE(accepted.status, int(kCliSuccess));
+        QCOMPARE(lastLine(accepted.err), QStringLiteral("1 files sent, 0 unchanged"));
         QCOMPARE(readAll(root.path() + QStringLiteral("musicplayer.htm")), QByteArray("<html/>"));
         // Remembered: the next run needs no option.
-        QCOMPARE(run(arguments, exeDir).status, int(kCliSuccess));
+        QCOMPARE(run(arguments, exeDir, password).status, int(kCliSuccess));
     }
 
 private:

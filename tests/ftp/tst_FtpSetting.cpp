@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "AnyLocalServer.h"
 #include "LocalFtpServer.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "app/AppSettings.h"
+#include "ftp/SavedFtpSettings.h"
 #include "ftp/uFtpSetting.h"
 
 namespace {
@@ -330,6 +332,69 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rig.control<QPushButton>("bbTestConnection")->isEnabled(), 30000);
         QCOMPARE(rig.label("lbTestResult")->text(), connected);
         QCOMPARE(rig.dialogs.shown().size(), 1);
+    }
+
+    // The key field belongs to SFTP: it opens with the stored key, is chosen by browsing and is
+    // stored beside the other values; the other protocols leave it alone.
+    void sshKeyFieldOpensAndStores() {
+        Rig rig;
+        AppSettings settings = storedSettings();
+        settings.defFtpKeyFile = QStringLiteral("/home/ann/.ssh/old key");
+        rig.dialog.fillFrom(settings);
+        QCOMPARE(rig.edit("edSshKey")->text(), settings.defFtpKeyFile);
+        QVERIFY(!rig.edit("edSshKey")->isEnabled());
+        QVERIFY(!rig.control<QPushButton>("btnSshKey")->isEnabled());
+        rig.control<QComboBox>("cbProtocol")->setCurrentIndex(int(FtpProtocol::Sftp));
+        QVERIFY(rig.edit("edSshKey")->isEnabled());
+        rig.dialogs.expectFile(QStringLiteral("/home/ann/.ssh/id_ed25519"));
+        rig.click("btnSshKey");
+        QCOMPARE(rig.edit("edSshKey")->text(), QStringLiteral("/home/ann/.ssh/id_ed25519"));
+        rig.dialogs.expectFile(QString());  // cancelled: the field keeps its value
+        rig.click("btnSshKey");
+        QCOMPARE(rig.edit("edSshKey")->text(), QStringLiteral("/home/ann/.ssh/id_ed25519"));
+        AppSettings after;
+        rig.dialog.storeInto(after);
+        QCOMPARE(after.defFtpKeyFile, QStringLiteral("/home/ann/.ssh/id_ed25519"));
+        QCOMPARE(SavedFtpSettings(after).sshKeyFile, after.defFtpKeyFile);
+        // A key saved for SFTP is not offered to an FTP server.
+        after.defFtpProtocol = QStringLiteral("ftp");
+        QVERIFY(SavedFtpSettings(after).sshKeyFile.isEmpty());
+    }
+
+    // Test Connection over SFTP logs in with the key typed in the dialog.
+    void testConnectionBySshKey_data() {
+        QTest::addColumn<QString>("key");  // "server", "stranger" or none
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("the key the server knows") << "server" << true;
+        QTest::newRow("a key it does not know") << "stranger" << false;
+        QTest::newRow("no key") << "" << false;
+    }
+    void testConnectionBySshKey() {
+        QFETCH(QString, key);
+        QFETCH(bool, connects);
+        ScratchFolder root;
+        AnyLocalServer server(QStringLiteral("sftp"), root.path());
+        START_ANY_SERVER(server);
+        const FtpSettings ftp = server.settings();
+        Rig rig;
+        rig.dialog.setTrustFile(ftp.trustFile);
+        AppSettings settings = storedSettings();
+        settings.defFtpProtocol = QStringLiteral("sftp");
+        settings.defFtpHost = ftp.host;
+        settings.defFtpUser = ftp.login;
+        settings.defFtpPort = ftp.portText;
+        settings.defFtpDir = root.path();
+        rig.dialog.fillFrom(settings);
+        rig.edit("edSshKey")
+            ->setText(key == QLatin1String("server")     ? server.clientKey()
+                      : key == QLatin1String("stranger") ? server.strangerKey()
+                                                         : QString());
+        rig.click("bbTestConnection");
+        QTRY_VERIFY_WITH_TIMEOUT(rig.control<QPushButton>("bbTestConnection")->isEnabled(), 30000);
+        const QString result = rig.label("lbTestResult")->text();
+        QVERIFY2((result == QStringLiteral("Connected to your server successfully!")) == connects,
+                 qPrintable(result));
+        QVERIFY(rig.dialogs.shown().isEmpty());
     }
 
     void testConnectionRefusesSchemeFirst() {

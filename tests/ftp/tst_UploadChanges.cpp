@@ -1,11 +1,11 @@
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
-#include "LocalFtpServer.h"
-#include "LocalSshServer.h"
+#include "AnyLocalServer.h"
 #include "TestEnvironment.h"
 #include "TestMain.h"
 #include "ftp/FtpUpload.h"
@@ -35,52 +35,6 @@ QMap<QString, QByteArray> snapshot(const QString& root) {
     return files;
 }
 
-// One server of any kind serving `root`, its identity trusted.
-class Server {
-public:
-    Server(const QString& kind, const QString& root) : m_kind(kind), m_root(root) {}
-    bool start(QString& error) {
-        if (m_kind == QLatin1String("sftp")) {
-            m_ssh = std::make_unique<LocalSshServer>(m_keys.path());
-            if (!m_ssh->start(error)) {
-                return false;
-            }
-            // The first connect fails on the unknown key but shows it, so the test can trust it.
-            FtpClient probe(settings());
-            static_cast<void>(probe.connect());
-            return bool(FtpClient::trustIdentity(settings(), probe.presentedIdentity()));
-        }
-        LocalFtpServer::Options options;
-        if (m_kind == QLatin1String("ftps")) {
-            options.tlsCertificate = m_keys.filePath(QStringLiteral("server.pem"));
-        }
-        m_ftp = std::make_unique<LocalFtpServer>(m_root, options);
-        if (!m_ftp->start(error)) {
-            return false;
-        }
-        FtpClient probe(settings());
-        static_cast<void>(probe.connect());
-        return m_kind == QLatin1String("ftp") ||
-               bool(FtpClient::trustIdentity(settings(), probe.presentedIdentity()));
-    }
-    FtpSettings settings() const {
-        if (m_ssh) {
-            return m_ssh->settings(m_keys.filePath(QStringLiteral("trusted.json")));
-        }
-        FtpSettings settings = m_ftp->settings();
-        settings.trustFile = m_keys.filePath(QStringLiteral("trusted.json"));
-        return settings;
-    }
-    QString remoteFolder() const { return m_ssh ? m_root : QStringLiteral("/"); }
-
-private:
-    QString m_kind;
-    QString m_root;
-    QTemporaryDir m_keys;
-    std::unique_ptr<LocalSshServer> m_ssh;
-    std::unique_ptr<LocalFtpServer> m_ftp;
-};
-
 struct RunResult {
     bool completed = false;
     QString failure;
@@ -89,7 +43,8 @@ struct RunResult {
     QStringList started;  // remote paths of the files sent
 };
 
-RunResult runUpload(const Server& server, const QString& local, const UploadOptions& options) {
+RunResult runUpload(const AnyLocalServer& server, const QString& local,
+                    const UploadOptions& options) {
     auto client = std::make_unique<FtpClient>(server.settings(), FtpTimeouts{10, 5});
     FtpUpload upload(std::move(client), local, server.remoteFolder(), nullptr, options);
     RunResult result;
@@ -195,6 +150,113 @@ private Q_SLOTS:
         QCOMPARE(TemporaryName("x.htm"_s), QStringLiteral(".x.htm.brelpart"));
     }
 
+    void resumeAfterCut_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FTP") << QStringLiteral("ftp");
+        QTest::newRow("SFTP") << QStringLiteral("sftp");
+    }
+    // The connection is cut mid-file (by the FTP server after 64 KB; for SFTP by the test once
+    // the server holds 256 KB): the next attempt sends only what the server lacks.
+    void resumeAfterCut() {
+        QFETCH(QString, kind);
+        ScratchFolder local;
+        ScratchFolder root;
+        const QByteArray content = PatternBytes(8 << 20, 21);
+        local.write("song.mp3"_s, content);
+        AnyLocalServer::Options options;
+        options.fault = kind == QLatin1String("ftp") ? "drop-once"_s : QString();
+        AnyLocalServer server(kind, root.path(), options);
+        START_ANY_SERVER(server);
+        const QString part = ".song.mp3.brelpart"_s;
+        const QString held = root.path() + part;
+        bool cut = false;
+        const auto cutting = [&](qint64, qint64) {
+            if (!cut && QFileInfo(held).size() >= 256 * 1024) {
+                cut = true;
+                server.cutConnections();
+            }
+            return true;
+        };
+        FtpClient client(server.settings(), FtpTimeouts{10, 5});
+        const QString remote = server.remoteFolder() + part;
+        QVERIFY(!client.uploadFile(local.path() + "song.mp3"_s, remote, cutting));
+        const qint64 kept = QFileInfo(held).size();
+        QVERIFY2(kept > 0 && kept < content.size(), qPrintable(QString::number(kept)));
+
+        client.disconnect();
+        const Result resumed = client.uploadFile(local.path() + "song.mp3"_s, remote, {},
+                                                 FtpClient::UploadStart::Resume);
+        QVERIFY2(resumed, qPrintable(resumed.message()));
+        QCOMPARE(client.lastUpload().offset, kept);
+        QCOMPARE(client.lastUpload().sent, content.size() - kept);
+        QCOMPARE(readAll(held), content);
+
+        // A fresh start replaces what is there; a resume from a file longer than the local one
+        // starts over too, since those bytes cannot be a part of it.
+        local.write("short.mp3"_s, content.left(1000));
+        QVERIFY(client.uploadFile(local.path() + "short.mp3"_s, remote, {},
+                                  FtpClient::UploadStart::Resume));
+        QCOMPARE(client.lastUpload().offset, 0);
+        QCOMPARE(readAll(held), content.left(1000));
+    }
+
+    void uploadResumesCutFile_data() { resumeAfterCut_data(); }
+    // The same within an upload: the file cut off is resumed on a new connection, renamed into
+    // place whole, and the rest of the upload carries on.
+    void uploadResumesCutFile() {
+        QFETCH(QString, kind);
+        ScratchFolder local;
+        ScratchFolder root;
+        const QByteArray song = PatternBytes(16 << 20, 5);
+        local.write("musicplayer.htm"_s, "<html>player</html>");
+        local.write("brelmusic/big song.mp3"_s, song);
+        local.write("brelmusic/zz last.xml"_s, "<musicplayer/>");
+        AnyLocalServer::Options options;
+        options.fault = kind == QLatin1String("ftp") ? "drop-once"_s : QString();
+        AnyLocalServer server(kind, root.path(), options);
+        START_ANY_SERVER(server);
+        std::atomic<bool> stop{false};
+        TFtpThread worker(std::make_unique<FtpClient>(server.settings(), FtpTimeouts{10, 5}),
+                          local.path(), server.remoteFolder(), UploadOptions{}, stop);
+        const QString held = root.path() + "brelmusic/.big song.mp3.brelpart"_s;
+        bool cut = false;
+        QStringList log;
+        QString failure;
+        bool completed = false;
+        connect(&worker, &TFtpThread::bytesSent, this, [&] {
+            if (!cut && QFileInfo(held).size() >= 256 * 1024) {
+                cut = true;
+                server.cutConnections();
+            }
+        });
+        connect(&worker, &TFtpThread::logLine, this, [&](const QString& line) { log << line; });
+        connect(&worker, &TFtpThread::failed, this,
+                [&](const QString& message) { failure = message; });
+        connect(&worker, &TFtpThread::completed, this, [&] { completed = true; });
+        worker.run();  // on this thread, so that the cut comes while the file is on its way
+        QVERIFY2(completed, qPrintable(failure));
+
+        const QRegularExpression resumedLine(
+            QStringLiteral("^Resumed brelmusic/big song.mp3 at byte (\\d+) of %1$")
+                .arg(song.size()));
+        const QStringList resumed = log.filter(resumedLine);
+        QCOMPARE(resumed.size(), 1);
+        const qint64 offset = resumedLine.match(resumed.first()).captured(1).toLongLong();
+        QVERIFY2(offset >= 64 * 1024 && offset < song.size(), qPrintable(resumed.first()));
+        if (kind == QLatin1String("ftp")) {
+            // The server was asked to append, not to start the file again.
+            QVERIFY(server.commands().contains(
+                QRegularExpression(QStringLiteral("^APPE .*\\.big song\\.mp3\\.brelpart$"),
+                                   QRegularExpression::MultilineOption)));
+        }
+        for (const QString& file : filesBelow(local.path())) {
+            QCOMPARE(readAll(root.path() + file), readAll(local.path() + file));
+        }
+        for (const QString& file : filesBelow(root.path())) {
+            QVERIFY2(!file.endsWith(QLatin1String(".brelpart")), qPrintable(file));
+        }
+    }
+
     void changesOnlyAgainstRealServers_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("FTP") << QStringLiteral("ftp");
@@ -210,9 +272,8 @@ private Q_SLOTS:
         local.write("brelmusic/mp3player.xml"_s, "<musicplayer/>");
         local.write("brelmusic/radio/Lied eins.mp3"_s, PatternBytes(300 * 1024, 11));
         local.write("brelmusic/images/cover.jpg"_s, PatternBytes(5000, 3));
-        Server server(kind, root.path());
-        QString error;
-        QVERIFY2(server.start(error), qPrintable(error));
+        AnyLocalServer server(kind, root.path());
+        START_ANY_SERVER(server);
         const QString rootPath = root.path();
 
         // First upload: everything, under temporary names, then the manifest.

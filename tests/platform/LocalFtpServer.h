@@ -12,7 +12,8 @@ public:
     struct Options {
         bool machineListing = true;  // false: MLSD is an unknown command
         QString only;                // "active" or "passive": the other kind is refused
-        // Misbehaviour: "drop-data" (data connection closed after 64 KB of a file), "stor-452"
+        // Misbehaviour: "drop-data" (data connection closed after 64 KB of a file), "drop-once"
+        // (the same, for the first file that reaches 64 KB only), "stor-452"
         // (every STOR refused), "stor-552" (quota reached after 64 KB), "mkd-refused",
         // "truncate" (keeps 64 KB of each file but answers 226).
         QString fault;

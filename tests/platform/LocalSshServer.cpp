@@ -1,11 +1,13 @@
 #include "LocalSshServer.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMultiHash>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -104,6 +106,32 @@ void LocalSshServer::kill() {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
+    }
+}
+
+void LocalSshServer::cutConnections() {
+    // Each connection is served by processes descending from the listener; /proc tells the
+    // parent of every process.
+    QMultiHash<qint64, qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold blanks, so the fields follow its ")".
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1) {
+            children.insert(fields.at(1).toLongLong(), pid);
+        }
+    }
+    QList<qint64> pending = children.values(m_process.processId());
+    while (!pending.isEmpty()) {
+        const qint64 pid = pending.takeLast();
+        pending << children.values(pid);
+        ::kill(pid_t(pid), SIGKILL);
     }
 }
 

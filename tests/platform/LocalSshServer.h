@@ -17,6 +17,9 @@ public:
     // Makes the keys that are missing, starts sshd and waits until it listens.
     bool start(QString& error);
     void kill();
+    // Cuts every open connection, as a network fault would, and keeps listening: the processes
+    // sshd started for its sessions are killed.
+    void cutConnections();
     // Replaces the host key; the next start() uses the new one.
     bool newHostKey(QString& error);
     int port() const { return m_port; }

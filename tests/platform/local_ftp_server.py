@@ -17,17 +17,24 @@ from pyftpdlib.servers import FTPServer
 # Bytes of a file the faulty server takes before it misbehaves.
 KEPT = 64 * 1024
 
-FAULTS = ("drop-data", "stor-452", "stor-552", "mkd-refused", "truncate")
+FAULTS = ("drop-data", "drop-once", "stor-452", "stor-552", "mkd-refused", "truncate")
 
 
 def faulty_handlers(fault):
     """The command and data handlers that misbehave as `fault` says."""
 
+    dropped = []
+
     class Data(DTPHandler):
         def handle_read(self):
             super().handle_read()
             if self.receive and self.tot_bytes_received >= KEPT and not self._closed:
-                if fault == "drop-data":
+                if fault == "drop-once" and not dropped:
+                    # One cut, as a passing network fault: the next transfer goes through.
+                    dropped.append(True)
+                    self._resp = ("426 Connection closed; transfer aborted.", logging.info)
+                    self.close()
+                elif fault == "drop-data":
                     # The data connection goes away mid-file, as when a router drops it.
                     self._resp = ("426 Connection closed; transfer aborted.", logging.info)
                     self.close()

@@ -64,6 +64,48 @@ private Q_SLOTS:
         QCOMPARE(ParseDetailedListing(listing), entries);
     }
 
+    // The size of each file, so that an upload without a manifest needs one listing per folder;
+    // folders, links and entries without a size give -1.
+    void sizes_data() {
+        QTest::addColumn<bool>("machine");
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::newRow("mlsd, facts in any order and case")
+            << true
+            << QByteArray(
+                   "Size=5242880;Type=file;modify=20240101000000; a b.mp3\r\n"
+                   "type=dir;sizd=4096; brelmusic\r\n"
+                   "type=file; no size.htm\r\n"
+                   "type=file;size=12x; garbled\r\n")
+            << QList<qint64>{5242880, -1, -1, -1};
+        QTest::newRow("unix: the number before the date, past 4 GB too")
+            << false
+            << QByteArray(
+                   "-rw-r--r--   1 ann  www  6000000000 Mar  1 09:30 big 12 Mar.bin\r\n"
+                   "-rw-r--r--   1 ann  512 Dec 12  2023 no group.htm\r\n"
+                   "drwxr-xr-x   2 ann  www   4096 Mar  1 09:30 folder\r\n"
+                   "lrwxrwxrwx   1 ann  www     11 Mar  1 09:30 link -> target\r\n")
+            << QList<qint64>{6000000000, 512, -1, -1};
+        QTest::newRow("windows: separators in the size")
+            << false
+            << QByteArray(
+                   "01-16-24  02:15PM             1,234,567 a.mp3\r\n"
+                   "01-16-24  02:15PM       <DIR>          www\r\n"
+                   "01-16-24  02:15PM                    0 empty.txt\r\n")
+            << QList<qint64>{1234567, -1, 0};
+    }
+    void sizes() {
+        QFETCH(bool, machine);
+        QFETCH(QByteArray, listing);
+        QFETCH(QList<qint64>, sizes);
+        const Entries entries = machine ? ParseMlsdListing(listing) : ParseDetailedListing(listing);
+        QList<qint64> read;
+        for (const FtpEntry& entry : entries) {
+            read << entry.size;
+        }
+        QCOMPARE(read, sizes);
+    }
+
     // A hostile server's names never become entries that lead out of the folder listed, in any
     // of the three listing kinds.
     void hostileNamesAreLeftOut_data() {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <atomic>
+
+#include "platform/Result.h"
+
+// Whether a text is a SHA-256 in lower-case hex, as FileSha256 writes it.
+bool IsSha256Hex(const QByteArray& text);
+
+// The SHA-256 of a local file in lower-case hex; empty when it cannot be read or `stop` was set
+// while it was read.
+QByteArray FileSha256(const QString& path, const std::atomic<bool>* stop = nullptr);
+
+// The SHA-256 of the files of one local folder, remembered between uploads so that a file
+// nobody touched is not read again: a remembered hash is used while the file's size, its
+// modification time and its status-change time (which no program can set back) are those it
+// had when it was read. Safe to use from two threads.
+class FileHashes {
+public:
+    // `cacheFile` holds what is remembered; empty: nothing is. A file changed less than
+    // `settleMs` before it is read may change again within the same clock tick without its
+    // times showing it, so its hash is not remembered.
+    explicit FileHashes(const QString& cacheFile, qint64 settleMs = 2000);
+
+    // The file for the folder `localRoot` in the user's cache folder.
+    static QString cachePathFor(const QString& localRoot);
+
+    // The hash of `root + relative`; empty when the file cannot be read or `stop` was set.
+    QByteArray hash(const QString& root, const QString& relative,
+                    const std::atomic<bool>* stop = nullptr);
+    // Writes what is remembered about the files hashed or looked up since loading; entries of
+    // files no longer asked for are dropped. Nothing is written when that is what the file
+    // holds already.
+    Result save();
+
+private:
+    struct Entry {
+        qint64 size = -1;
+        qint64 modified = 0;  // milliseconds since the epoch
+        qint64 changed = 0;
+        QByteArray sha256;
+    };
+
+    static Entry fileState(const QString& path);
+
+    QString m_file;
+    qint64 m_settleMs = 0;
+    bool m_changed = false;  // a hash was read and is worth remembering
+    QHash<QString, Entry> m_remembered;
+    QHash<QString, Entry> m_used;
+    QMutex m_lock;
+};
