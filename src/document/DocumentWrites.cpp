@@ -56,6 +56,11 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
     if (!changed) {
         return {Result::success(), false};
     }
+    m_changeName = isStation                         ? QStringLiteral("Rename Album")
+                   : isSong                          ? QStringLiteral("Edit Song")
+                   : kind == QLatin1String("button") ? QStringLiteral("Change Button")
+                   : kind == QLatin1String("config") ? QStringLiteral("Change Option")
+                                                     : QStringLiteral("Change Label");
     // The lists follow the file, so they change only once the file did.
     if (Result saved = save(); !saved) {
         return {saved, false};

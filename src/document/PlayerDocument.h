@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -43,14 +45,22 @@ struct SongFields {
 // is the one it was read from or last written to (same file, size and modification time); any
 // other file at the path is read again. Every change is saved before the operation returns. A
 // save that fails is reported, leaves the file as it was, and makes the next operation read it.
-class PlayerDocument {
+//
+// Each save that changes the file announces the bytes before and after (contentChanged), so an
+// edit history can take any change back by writing the earlier bytes (restoreContent). The
+// changes a load makes to bring an old file up to date are not announced: they are part of
+// opening it, not edits.
+class PlayerDocument : public QObject {
+    Q_OBJECT
 public:
-    explicit PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer = writeFileAtomically);
+    explicit PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer = writeFileAtomically,
+                            QObject* parent = nullptr);
 
     const QString& documentPath() const { return m_path; }
     void setDocumentPath(const QString& path) {
         m_path = path;
         m_loadedState.reset();
+        m_content.clear();
     }
 
     // Makes `path` the document path, brings the document up to date (drops song comments, adds
@@ -91,7 +101,22 @@ public:
     Result save();
     pugi::xml_node root();
 
+    // The bytes the file at the document path held when last read or written.
+    const QByteArray& content() const { return m_content; }
+    // Writes `bytes` (an earlier content()) to the document path, makes them the tree and fills
+    // every view from them, as a load does. Announces contentRestored(), not contentChanged().
+    Result restoreContent(const QByteArray& bytes);
+
+Q_SIGNALS:
+    // A save replaced `before` by `after` in the file; `what` names the kind of edit when a
+    // single value was written ("Edit Song", "Change Option" ...), and is empty otherwise.
+    void contentChanged(const QByteArray& before, const QByteArray& after, const QString& what);
+    // restoreContent() put earlier bytes back and the views were filled from them.
+    void contentRestored();
+
 private:
+    // Fills the views from the tree as it stands; used by a load and a restore.
+    Result showLoaded();
     Result removeSongCommentsInLoaded();
     Result ensurePurchaseEntriesInLoaded();
     DocumentResult<QString> configValueInLoaded(const QString& id, const QString& defaultValue);
@@ -118,8 +143,14 @@ private:
     };
     static std::optional<FileState> fileState(const QString& path);
 
+    XmlFile::Writer m_writer;
     XmlFile m_file;
     QString m_path;
+    QByteArray m_content;
+    // Set while a load or a restore writes: those saves are not edits.
+    bool m_quiet = false;
+    // The name contentChanged() gives the next save; set by the single-value writer.
+    QString m_changeName;
     std::optional<FileState> m_loadedState;
     // True while the views handle the load that just happened: reads use the loaded tree.
     bool m_answerFromLoaded = false;

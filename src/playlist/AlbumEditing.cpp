@@ -1,7 +1,6 @@
 #include "playlist/AlbumEditing.h"
 
 #include "document/DocumentNodes.h"
-#include "playlist/MediaFiles.h"
 #include "playlist/NumberedNames.h"
 
 namespace {
@@ -38,7 +37,7 @@ DocumentResult<bool> AnyAlbumHasChildren(PlayerDocument& document, const QList<i
     return {Result::success(), false};
 }
 
-Result DeleteAlbums(PlayerDocument& document, const QString& workDir, const QList<int>& positions) {
+Result DeleteAlbums(PlayerDocument& document, const QList<int>& positions) {
     if (Result loaded = document.load(LoadMessage::Read); !loaded) {
         return loaded;
     }
@@ -47,19 +46,10 @@ Result DeleteAlbums(PlayerDocument& document, const QString& workDir, const QLis
     if (doomed.isEmpty()) {
         return Result::success();
     }
-    QStringList media;
     for (int position : doomed) {
-        for (pugi::xml_node song : albums[position].children("song")) {
-            media += MediaFiles::songValues(song);
-        }
         document.root().remove_child(albums[position]);
     }
-    // Files go only once the document no longer names them, so a failed save loses nothing.
-    if (Result saved = document.save(); !saved) {
-        return saved;
-    }
-    MediaFiles::deleteUnlessReferenced(workDir, media, document.root());
-    return Result::success();
+    return document.save();
 }
 
 DocumentResult<QList<int>> MoveAlbums(PlayerDocument& document, const QList<int>& positions,

@@ -1,7 +1,6 @@
 #include "playlist/SongEditing.h"
 
 #include "document/DocumentNodes.h"
-#include "playlist/MediaFiles.h"
 
 namespace {
 
@@ -21,8 +20,7 @@ QString LocalSongTitle(const QString& path) {
     return title.remove(name.mid(dot), Qt::CaseSensitive);
 }
 
-Result DeleteSongs(PlayerDocument& document, const QString& workDir, int album,
-                   const QList<int>& songs) {
+Result DeleteSongs(PlayerDocument& document, int album, const QList<int>& songs) {
     if (Result loaded = document.load(LoadMessage::Read); !loaded) {
         return loaded;
     }
@@ -32,17 +30,10 @@ Result DeleteSongs(PlayerDocument& document, const QString& workDir, int album,
     if (doomed.isEmpty()) {
         return Result::success();
     }
-    QStringList media;
     for (int position : doomed) {
-        media += MediaFiles::songValues(items[position]);
         owner.remove_child(items[position]);
     }
-    // Files go only once the document no longer names them, so a failed save loses nothing.
-    if (Result saved = document.save(); !saved) {
-        return saved;
-    }
-    MediaFiles::deleteUnlessReferenced(workDir, media, document.root());
-    return Result::success();
+    return document.save();
 }
 
 DocumentResult<QList<int>> MoveSongs(PlayerDocument& document, int album, const QList<int>& songs,

@@ -25,6 +25,7 @@ class PlayerDocument;
 class QProxyStyle;
 class SkinChooser;
 class SongEditorController;
+class DocumentHistory;
 class TRecentItems;
 class TfrmPlayerOptions;
 class TfrmPublishing;
@@ -89,8 +90,15 @@ public:
     const QString& documentPath() const;
     const QString& projectFilePath() const { return m_projectFilePath; }
     bool isModified() const { return m_modified; }
-    // Every editing operation calls this after changing the document or the working folder.
-    void setModified() { m_modified = true; }
+    // The one setter of the modified flag (and of the caption's mark). Every editing operation
+    // calls it after changing the document or the working folder; false marks the state now on
+    // disk as the saved one, so that undoing back to it clears the flag again.
+    void setModified(bool modified = true);
+    // Undo and Redo of every change to the document.
+    DocumentHistory& history() const { return *m_history; }
+    // Undo and Redo, after the pending edit is committed (it is the newest change).
+    void UndoEdit();
+    void RedoEdit();
     // The recent projects; read from the user's settings when the window is first shown.
     TRecentItems* recentItems() const { return m_recent; }
 
@@ -234,6 +242,9 @@ private:
     void reselectAlbumAfterCleanUp(const PlaylistPlace& place, const QList<int>& removed);
     QList<QLineEdit*> committableEditors() const;
     bool reloadDocumentViews();
+    void setUpHistory();
+    // The lists show the document again after Undo or Redo, near the place they showed.
+    void showRestoredDocument(const Result& outcome);
 
     // The lists, in uMainLists.cpp.
     void setUpLists();
@@ -310,6 +321,9 @@ private:
     std::unique_ptr<PlayerDocument> m_document;
     // Declared after the document it writes to, so it goes first.
     std::unique_ptr<SongEditorController> m_songEditor;
+    DocumentHistory* m_history = nullptr;
+    // Where the lists stood when Undo or Redo began.
+    PlaylistPlace m_placeBeforeRestore;
     QString m_projectFilePath;
     QString m_skinId;
     bool m_modified = false;

@@ -21,6 +21,7 @@
 #include "shell/ProjectContainer.h"
 #include "shell/ProjectWriting.h"
 #include "shell/Recent.h"
+#include "shell/DocumentHistory.h"
 #include "shell/SongEditorController.h"
 #include "shell/ToolIcons.h"
 #include "shell/uMain.h"
@@ -85,7 +86,7 @@ bool TfrmMain::ConfirmSaveChanges() {
             SaveProject();
             return !m_modified;
         case UserDialogs::Answer::No:
-            m_modified = false;
+            setModified(false);
             return true;
         default:
             return false;
@@ -146,14 +147,16 @@ void TfrmMain::addDefaultSongs() {
     if (!m_settings.defs1.isEmpty()) {
         m_defaultSongMarker1 = true;
         AddRemoteSong();
-        m_modified = false;
+        setModified(false);
     }
     if (!m_settings.defs2.isEmpty()) {
         m_defaultSongMarker2 = true;
         AddRemoteSong();
-        m_modified = false;
+        setModified(false);
     }
     m_defaultSongMarker1 = m_defaultSongMarker2 = false;
+    // The default songs are part of the new project, not edits to take back.
+    m_history->clear();
 }
 
 QString TfrmMain::chooseProjectToOpen() {
@@ -209,7 +212,7 @@ bool TfrmMain::openProjectFile(const QString& path) {
     }
     m_projectFilePath = path;
     addToRecent(path);
-    m_modified = false;
+    setModified(false);
     m_songEditor->discard();
     return true;
 }
@@ -218,7 +221,7 @@ void TfrmMain::returnToNoProject(const QString& message) {
     // Nothing of a project that could not be opened stays behind to be saved or published.
     ClearFolder(m_folders.WorkDir);
     closeFromStep3();
-    m_modified = false;
+    setModified(false);
     m_dialogs.error(this, message);
 }
 
@@ -285,7 +288,7 @@ bool TfrmMain::writeProjectTo(const QString& path) {
     } else {
         m_projectFilePath = path;
         addToRecent(path);
-        m_modified = false;
+        setModified(false);
     }
     showWaitPanel(false);
     return outcome.archive.ok();
@@ -300,6 +303,7 @@ void TfrmMain::CloseProject() {
 }
 
 void TfrmMain::closeFromStep3() {
+    m_history->clear();
     m_document->setDocumentPath(QString());
     m_preview->setPreviewMoviePath(m_preview->noProjectMoviePath());
     showPageSongs();

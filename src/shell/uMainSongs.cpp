@@ -17,6 +17,7 @@
 #include "playlist/MediaFiles.h"
 #include "playlist/SongAdding.h"
 #include "playlist/SongEditing.h"
+#include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
@@ -166,6 +167,7 @@ void TfrmMain::AddLocalSongs() {
     if (files.isEmpty()) {
         return;
     }
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Add Songs"));
     for (const QString& file : files) {
         if (ui->ListAl->count() == 0) {
             break;
@@ -203,7 +205,8 @@ void TfrmMain::DeleteSongs() {
         return;
     }
     const int album = ui->ListAl->currentRow();
-    const Result deleted = ::DeleteSongs(*m_document, m_folders.WorkDir, album, rows);
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Delete Song"));
+    const Result deleted = ::DeleteSongs(*m_document, album, rows);
     if (!deleted) {
         m_dialogs.error(this, deleted.message());
         return;
@@ -226,6 +229,7 @@ void TfrmMain::MoveSongs(MoveDirection direction) {
         return;
     }
     const int album = ui->ListAl->currentRow();
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Move Song"));
     const DocumentResult<QList<int>> moved =
         ::MoveSongs(*m_document, album, ui->ListSg->selectedRows(), direction);
     if (!moved.ok()) {
