@@ -11,6 +11,7 @@
 #include "document/PlayerDocument.h"
 #include "document/PlayerDocumentView.h"
 #include "platform/XmlFile.h"
+#include "shell/DocumentHistory.h"
 
 namespace {
 
@@ -100,6 +101,32 @@ void BM_EditSongTitle(benchmark::State& state) {
     state.counters["file_kB"] = double(QFile(fixture.path).size()) / 1024.0;
 }
 
+// The same edit with the undo history listening, as in the window: each edit becomes a step.
+void BM_EditSongTitleWithHistory(benchmark::State& state) {
+    Fixture fixture;
+    NullView view;
+    PlayerDocument document(view);
+    DocumentHistory history(document);
+    document.setDocumentPath(fixture.path);
+    if (!document.LoadPlayerDocument(fixture.path)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const int song = i % kSongsPerAlbum;
+        const int album = (i / kSongsPerAlbum) % kAlbums;
+        const DocumentResult<bool> result = document.WriteDocumentValue(
+            QStringLiteral("Edited title %1").arg(i), QStringLiteral("song"), {}, song, album,
+            QStringLiteral("title"), false);
+        if (!result.ok() || !result.value) {
+            state.SkipWithError("edit failed");
+            break;
+        }
+        ++i;
+    }
+}
+
 void BM_LoadPlayerDocument(benchmark::State& state) {
     Fixture fixture;
     NullView view;
@@ -151,6 +178,7 @@ void BM_SaveFileWithFsync(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EditSongTitle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditSongTitleWithHistory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPlayerDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtomicWriteOnly)->Unit(benchmark::kMicrosecond);

@@ -67,8 +67,17 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
     }
     if (isStation) {
         m_view.replaceAlbumItem(ownerIndex, safeValue);
-    } else if (isSong && field == QLatin1String("title")) {
-        m_view.replaceSongItem(songIndex, safeValue);
+        Q_EMIT albumRenamed(ownerIndex);
+    } else if (isSong) {
+        if (field == QLatin1String("title")) {
+            m_view.replaceSongItem(songIndex, safeValue);
+        }
+        Q_EMIT songChanged(ownerIndex, songIndex);
+    } else {
+        Q_EMIT entryChanged(kind, onElement && kind == QLatin1String("button")
+                                      ? QString::number(ownerIndex)
+                                  : onElement ? configId
+                                              : field);
     }
     m_view.documentChanged();
     return {Result::success(), true};

@@ -162,6 +162,7 @@ Result PlayerDocument::showLoaded() {
     m_answerFromLoaded = true;
     m_view.applySkinType(type);
     m_answerFromLoaded = false;
+    Q_EMIT documentReset();
     return Result::success();
 }
 

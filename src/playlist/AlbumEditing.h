@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include "document/PlayerDocument.h"
+#include "document/PlaylistMoves.h"
 #include "platform/Result.h"
-#include "playlist/PlaylistMoves.h"
 
 // The document side of the album commands. Albums are addressed by position: album n is the
 // n-th `station` element of the root. Each operation loads the document once, changes the tree

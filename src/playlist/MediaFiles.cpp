@@ -1,7 +1,5 @@
 #include "playlist/MediaFiles.h"
 
-#include "document/DocumentNodes.h"
-
 namespace MediaFiles {
 
 bool isRemote(const QString& value) {
@@ -10,21 +8,15 @@ bool isRemote(const QString& value) {
            address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-
 QString comparable(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/')).toCaseFolded();
 }
 
-QSet<QString> referencedPaths(pugi::xml_node root, const char* field) {
+QSet<QString> localPaths(const QStringList& values) {
     QSet<QString> paths;
-    for (pugi::xml_node station : root.children("station")) {
-        for (pugi::xml_node song : station.children("song")) {
-            for (pugi::xml_node node : song.children(field)) {
-                const QString value = DocumentNodes::elementText(node);
-                if (!value.isEmpty() && !isRemote(value)) {
-                    paths.insert(comparable(value));
-                }
-            }
+    for (const QString& value : values) {
+        if (!isRemote(value)) {
+            paths.insert(comparable(value));
         }
     }
     return paths;

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <pugixml.hpp>
-
 // The music and picture files that songs name, for the clean-up before saving and the editors.
 namespace MediaFiles {
 
@@ -17,8 +15,7 @@ bool isRemote(const QString& value);
 // documents may hold backslashes) and no letter case.
 QString comparable(QString path);
 
-// Every local value (not isRemote) of song field `field` ("file" or "artistpic") of every song
-// of the document, in comparable form.
-QSet<QString> referencedPaths(pugi::xml_node root, const char* field);
+// The local values (not isRemote) among `values`, in comparable form.
+QSet<QString> localPaths(const QStringList& values);
 
 }  // namespace MediaFiles

@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "document/PlayerDocument.h"
+#include "document/PlaylistMoves.h"
 #include "platform/Result.h"
-#include "playlist/PlaylistMoves.h"
 
 // The document side of the song commands. Song n of album a is the n-th element child of the
 // a-th `station`, the node the song editor reads and writes for line n of the song list. Each

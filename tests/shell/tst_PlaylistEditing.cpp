@@ -12,7 +12,7 @@
 
 #include "ProjectRig.h"
 #include "TestMain.h"
-#include "playlist/PlaylistMoves.h"
+#include "document/PlaylistMoves.h"
 #include "shell/PlaylistBox.h"
 
 namespace {

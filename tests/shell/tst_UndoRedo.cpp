@@ -13,7 +13,7 @@
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "platform/PreviewServer.h"
-#include "playlist/PlaylistMoves.h"
+#include "document/PlaylistMoves.h"
 #include "player/uPlayerOptions.h"
 #include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
