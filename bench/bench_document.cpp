@@ -80,11 +80,8 @@ struct Fixture {
     }
 };
 
-void BM_EditSongTitle(benchmark::State& state) {
-    Fixture fixture;
-    NullView view;
-    PlayerDocument document(view);
-    document.setDocumentPath(fixture.path);
+// One title edit per iteration, a different song each time.
+void editTitles(benchmark::State& state, PlayerDocument& document) {
     int i = 0;
     for (auto _ : state) {
         const int song = i % kSongsPerAlbum;
@@ -98,6 +95,14 @@ void BM_EditSongTitle(benchmark::State& state) {
         }
         ++i;
     }
+}
+
+void BM_EditSongTitle(benchmark::State& state) {
+    Fixture fixture;
+    NullView view;
+    PlayerDocument document(view);
+    document.setDocumentPath(fixture.path);
+    editTitles(state, document);
     state.counters["file_kB"] = double(QFile(fixture.path).size()) / 1024.0;
 }
 
@@ -112,19 +117,7 @@ void BM_EditSongTitleWithHistory(benchmark::State& state) {
         state.SkipWithError("load failed");
         return;
     }
-    int i = 0;
-    for (auto _ : state) {
-        const int song = i % kSongsPerAlbum;
-        const int album = (i / kSongsPerAlbum) % kAlbums;
-        const DocumentResult<bool> result = document.WriteDocumentValue(
-            QStringLiteral("Edited title %1").arg(i), QStringLiteral("song"), {}, song, album,
-            QStringLiteral("title"), false);
-        if (!result.ok() || !result.value) {
-            state.SkipWithError("edit failed");
-            break;
-        }
-        ++i;
-    }
+    editTitles(state, document);
 }
 
 void BM_LoadPlayerDocument(benchmark::State& state) {

@@ -83,6 +83,11 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
     return {Result::success(), true};
 }
 
+DocumentResult<bool> PlayerDocument::setSongField(int album, int song, const QString& field,
+                                                  const QString& value) {
+    return WriteDocumentValue(value, QStringLiteral("song"), {}, song, album, field, false);
+}
+
 bool PlayerDocument::writeStationName(int album, const QString& value) {
     const pugi::xml_node station = elementAt(root(), album, "station");
     if (!station) {

@@ -122,9 +122,7 @@ Result PlayerDocument::restoreContent(const QByteArray& bytes) {
     }
     m_loadedState = fileState(m_path);
     m_content = bytes;
-    const Result shown = showLoaded();
-    Q_EMIT contentRestored();
-    return shown;
+    return showLoaded();
 }
 
 pugi::xml_node PlayerDocument::root() {

@@ -82,6 +82,11 @@ public:
                                             const QString& configId, int songIndex, int ownerIndex,
                                             const QString& field, bool onElement);
 
+    // Field `field` ("title", "composer", "file", "artistpic", "song_url") of song `song` of
+    // album `album`: WriteDocumentValue for one song field, named for what it does.
+    DocumentResult<bool> setSongField(int album, int song, const QString& field,
+                                      const QString& value);
+
     // True when the skin offers entry `id` of `kind` ("config", "caption" or "button"): the entry
     // exists and its `enable` reads "yes" in any letter case.
     DocumentResult<bool> IsEntryEnabled(const QString& kind, const QString& id);
@@ -128,7 +133,7 @@ public:
     // The bytes the file at the document path held when last read or written.
     const QByteArray& content() const { return m_content; }
     // Writes `bytes` (an earlier content()) to the document path, makes them the tree and fills
-    // every view from them, as a load does. Announces contentRestored(), not contentChanged().
+    // every view from them, as a load does (documentReset(), not contentChanged()).
     Result restoreContent(const QByteArray& bytes);
 
 Q_SIGNALS:
@@ -149,8 +154,6 @@ Q_SIGNALS:
     // A save replaced `before` by `after` in the file; `what` names the kind of edit when a
     // single value was written ("Edit Song", "Change Option" ...), and is empty otherwise.
     void contentChanged(const QByteArray& before, const QByteArray& after, const QString& what);
-    // restoreContent() put earlier bytes back and the views were filled from them.
-    void contentRestored();
 
 private:
     Result save();

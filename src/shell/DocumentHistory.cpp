@@ -4,15 +4,28 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <algorithm>
+
 #include "document/PlayerDocument.h"
-#include "document/PlayerDocumentView.h"
 #include "platform/XmlFile.h"
 
 namespace {
 
-// How many steps are kept. A step holds two versions of the document, shared with its
-// neighbours, so a large playlist costs a few megabytes at most.
-constexpr int kUndoLimit = 200;
+// How many steps are kept: 200, or fewer for a large playlist. Each step adds one version of
+// the document (its "before" is the previous step's "after"), so the history stays within about
+// 64 MB even for tens of thousands of songs.
+constexpr int kMostSteps = 200;
+constexpr int kFewestSteps = 20;
+constexpr qsizetype kHistoryBytes = qsizetype(64) << 20;
+
+// The limit is fixed while the stack is empty, by the size of the first version it gets.
+void pushStep(QUndoStack& stack, QUndoCommand* step, qsizetype documentSize) {
+    if (stack.count() == 0) {
+        const qsizetype fits = kHistoryBytes / std::max<qsizetype>(documentSize, 1);
+        stack.setUndoLimit(int(std::clamp<qsizetype>(fits, kFewestSteps, kMostSteps)));
+    }
+    stack.push(step);
+}
 
 }  // namespace
 
@@ -48,7 +61,6 @@ private:
 
 DocumentHistory::DocumentHistory(PlayerDocument& document, QObject* parent)
     : QObject(parent), m_document(document), m_stack(new QUndoStack(this)) {
-    m_stack->setUndoLimit(kUndoLimit);
     connect(&m_document, &PlayerDocument::contentChanged, this, &DocumentHistory::recordChange);
 }
 
@@ -75,8 +87,11 @@ DocumentHistory::Step::~Step() {
         // Only files changed: the document part of the step leaves the document as it is.
         step.before = step.after = m_history.m_document.content();
     }
-    m_history.m_stack->push(new DocumentStepCommand(m_history, step.text, step.before, step.after,
-                                                    step.filesBefore, filesAfter));
+    const qsizetype size = step.after.size();
+    pushStep(*m_history.m_stack,
+             new DocumentStepCommand(m_history, step.text, std::move(step.before),
+                                     std::move(step.after), step.filesBefore, filesAfter),
+             size);
 }
 
 void DocumentHistory::recordChange(const QByteArray& before, const QByteArray& after,
@@ -88,8 +103,10 @@ void DocumentHistory::recordChange(const QByteArray& before, const QByteArray& a
         m_open->after = after;
         return;
     }
-    m_stack->push(new DocumentStepCommand(*this, what.isEmpty() ? QStringLiteral("Edit") : what,
-                                          before, after, {}, {}));
+    pushStep(*m_stack,
+             new DocumentStepCommand(*this, what.isEmpty() ? QStringLiteral("Edit") : what, before,
+                                     after, {}, {}),
+             after.size());
 }
 
 void DocumentHistory::clear() {

@@ -16,7 +16,7 @@ class QUndoStack;
 // The edit history of the open project: every change that reaches the player data document
 // becomes one step on an undo stack, holding the document's bytes before and after, so Undo and
 // Redo write back exactly what the file held. A command that changes the document several times
-// (an album with its default songs, the clean-up before saving) opens a Step to make them one.
+// (an album with its default songs, the player options dialog) opens a Step to make them one.
 // A step may also name files of the working folder that the command replaces (the player movie
 // on a skin change); their bytes are kept before and after too.
 class DocumentHistory : public QObject {

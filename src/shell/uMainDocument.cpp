@@ -55,7 +55,7 @@ void TfrmMain::setUpHistory() {
             [this] { m_placeBeforeRestore = playlistPlace(); });
     connect(m_history, &DocumentHistory::restored, this, &TfrmMain::showRestoredDocument);
     // An Edit menu between File and View, as desktop programs have it.
-    auto* menu = new QMenu(QStringLiteral("Edit"), this);
+    auto* menu = new QMenu(QStringLiteral("&Edit"), this);
     menu->setObjectName(QStringLiteral("mnEdit"));
     menu->setStyle(m_menuStyle);
     menuBar()->insertMenu(ui->mnView->menuAction(), menu);
@@ -69,10 +69,10 @@ void TfrmMain::setUpHistory() {
         connect(item, &QAction::triggered, this, command);
         return item;
     };
-    QAction* undo = addItem("miUndo", QStringLiteral("Undo"),
+    QAction* undo = addItem("miUndo", QStringLiteral("&Undo"),
                             QKeySequence::keyBindings(QKeySequence::Undo), &TfrmMain::UndoEdit);
     QAction* redo = addItem(
-        "miRedo", QStringLiteral("Redo"),
+        "miRedo", QStringLiteral("&Redo"),
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
         &TfrmMain::RedoEdit);
     // The item says what it takes back: "Undo Delete Album".
@@ -83,8 +83,8 @@ void TfrmMain::setUpHistory() {
     };
     connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
-    connect(&stack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
+    connect(&stack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("&Undo")));
+    connect(&stack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("&Redo")));
 }
 
 void TfrmMain::setModified(bool modified) {

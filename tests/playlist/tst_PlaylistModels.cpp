@@ -133,7 +133,7 @@ void TestPlaylistModels::rowsFollowEachEdit_data() {
                                    << list({"move 1->0", "move 3->2"})
                                    << list({"s1", "s0", "s3", "s2"});
     QTest::newRow("set song title") << Edit([](PlayerDocument& d) {
-        return d.WriteDocumentValue(s("Intro"), s("song"), {}, 2, 0, s("title"), false).value;
+        return d.setSongField(0, 2, s("title"), s("Intro")).value;
     }) << QStringList() << allAlbums << list({"changed 2"})
                                     << list({"s0", "s1", "Intro", "s3"});
     QTest::newRow("set another field") << Edit([](PlayerDocument& d) {

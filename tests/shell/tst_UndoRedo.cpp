@@ -12,8 +12,8 @@
 #include "ModalAnswer.h"
 #include "ProjectRig.h"
 #include "TestMain.h"
-#include "platform/PreviewServer.h"
 #include "document/PlaylistMoves.h"
+#include "platform/PreviewServer.h"
 #include "player/uPlayerOptions.h"
 #include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
@@ -163,7 +163,7 @@ void TestUndoRedo::undoAndRedoEachKindOfEdit() {
     const QStringList albumsAfter = rig.items("ListAl");
     QVERIFY(documentAfter != documentBefore);
     QVERIFY(rig.window->isModified());
-    QCOMPARE(rig.action("miUndo")->text(), undoText);
+    QCOMPARE(rig.action("miUndo")->text().remove(QLatin1Char('&')), undoText);
     QVERIFY(rig.action("miUndo")->isEnabled());
 
     rig.window->UndoEdit();
