@@ -120,8 +120,8 @@ private Q_SLOTS:
         QTest::newRow("any order, deselected, repeated and stale entries")
             << fiveAlbums() << fiveMusicFiles() << QList<int>{3, -1, 1, 3, 5}
             << fiveAlbumsIn({0, 2, 4});
-        QTest::newRow("nothing selected") << fiveAlbums() << fiveMusicFiles() << QList<int>{-1}
-                                          << fiveAlbumsIn({0, 1, 2, 3, 4});
+        QTest::newRow("nothing selected")
+            << fiveAlbums() << fiveMusicFiles() << QList<int>{-1} << fiveAlbumsIn({0, 1, 2, 3, 4});
         QTest::newRow("an album with music and a picture")
             << playerDocument(s("<station name=\"A\"><song><title>t</title>"
                                 "<file>RADIO/Track.mp3</file><artistpic>images/p.JPG</artistpic>"
