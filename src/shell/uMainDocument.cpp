@@ -47,10 +47,8 @@ void TfrmMain::setUpEditors() {
 void TfrmMain::setUpHistory() {
     m_history = new DocumentHistory(*m_document, this);
     QUndoStack& stack = m_history->stack();
-    connect(&stack, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        m_modified = !clean;
-        setWindowModified(!clean);
-    });
+    // Undo back to the saved state clears the flag; any step away from it sets it.
+    connect(&stack, &QUndoStack::cleanChanged, this, [this](bool clean) { setModified(!clean); });
     connect(m_history, &DocumentHistory::aboutToRestore, this,
             [this] { m_placeBeforeRestore = playlistPlace(); });
     connect(m_history, &DocumentHistory::restored, this, &TfrmMain::showRestoredDocument);
@@ -85,14 +83,6 @@ void TfrmMain::setUpHistory() {
     connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     connect(&stack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("&Undo")));
     connect(&stack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("&Redo")));
-}
-
-void TfrmMain::setModified(bool modified) {
-    m_modified = modified;
-    setWindowModified(modified);
-    if (!modified) {
-        m_history->setClean();
-    }
 }
 
 void TfrmMain::UndoEdit() {

@@ -41,11 +41,10 @@ void TfrmMain::connectProjectCommands() {
     connect(ui->miSPL, &QAction::triggered, this, &TfrmMain::SaveProject);
     connect(ui->miSas, &QAction::triggered, this, &TfrmMain::SaveProjectAs);
     connect(ui->miClose, &QAction::triggered, this, &TfrmMain::CloseProject);
-    for (const auto& [button, command] :
-         {std::pair{ui->ToolButton1, ui->miNew}, std::pair{ui->ToolButton2, ui->miOPL},
-          std::pair{ui->ToolButton3, ui->miSPL}, std::pair{ui->ToolButton4, ui->miClose}}) {
-        connect(button, &QToolButton::clicked, command, &QAction::trigger);
-    }
+    shareWithButton(ui->miNew, ui->ToolButton1);
+    shareWithButton(ui->miOPL, ui->ToolButton2);
+    shareWithButton(ui->miSPL, ui->ToolButton3);
+    shareWithButton(ui->miClose, ui->ToolButton4);
     // The Open button's arrow offers the recent projects.
     auto* pmRec = new QMenu(this);
     pmRec->setObjectName(QStringLiteral("pmRec"));
@@ -136,6 +135,8 @@ bool TfrmMain::loadProjectDocument(const QString& path) {
     if (ui->ListAl->count() > 0) {
         ShowAlbum(0);
     }
+    // A project just made or unpacked has nothing to save yet.
+    setModified(false);
     return true;
 }
 
@@ -171,6 +172,10 @@ void TfrmMain::OpenProject() {
         return;
     }
     openChosenProject(path);
+}
+
+void TfrmMain::openProjectFromOutside(const QString& path) {
+    OpenRecentProject(path);
 }
 
 void TfrmMain::OpenRecentProject(const QString& path) {
@@ -311,6 +316,7 @@ void TfrmMain::closeFromStep3() {
     ForcePreviewRefresh();
     SetCommandState(false);
     m_projectFilePath.clear();
+    updateCaption();
 }
 
 void TfrmMain::showWaitPanel(bool shown) {
