@@ -11,6 +11,7 @@
 #include "document/PlayerDocument.h"
 #include "document/PlayerDocumentView.h"
 #include "platform/XmlFile.h"
+#include "shell/DocumentHistory.h"
 
 namespace {
 
@@ -79,11 +80,8 @@ struct Fixture {
     }
 };
 
-void BM_EditSongTitle(benchmark::State& state) {
-    Fixture fixture;
-    NullView view;
-    PlayerDocument document(view);
-    document.setDocumentPath(fixture.path);
+// One title edit per iteration, a different song each time.
+void editTitles(benchmark::State& state, PlayerDocument& document) {
     int i = 0;
     for (auto _ : state) {
         const int song = i % kSongsPerAlbum;
@@ -97,7 +95,29 @@ void BM_EditSongTitle(benchmark::State& state) {
         }
         ++i;
     }
+}
+
+void BM_EditSongTitle(benchmark::State& state) {
+    Fixture fixture;
+    NullView view;
+    PlayerDocument document(view);
+    document.setDocumentPath(fixture.path);
+    editTitles(state, document);
     state.counters["file_kB"] = double(QFile(fixture.path).size()) / 1024.0;
+}
+
+// The same edit with the undo history listening, as in the window: each edit becomes a step.
+void BM_EditSongTitleWithHistory(benchmark::State& state) {
+    Fixture fixture;
+    NullView view;
+    PlayerDocument document(view);
+    DocumentHistory history(document);
+    document.setDocumentPath(fixture.path);
+    if (!document.LoadPlayerDocument(fixture.path)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    editTitles(state, document);
 }
 
 void BM_LoadPlayerDocument(benchmark::State& state) {
@@ -151,6 +171,7 @@ void BM_SaveFileWithFsync(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EditSongTitle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditSongTitleWithHistory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPlayerDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtomicWriteOnly)->Unit(benchmark::kMicrosecond);

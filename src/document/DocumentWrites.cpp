@@ -56,17 +56,36 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
     if (!changed) {
         return {Result::success(), false};
     }
+    m_changeName = isStation                         ? QStringLiteral("Rename Album")
+                   : isSong                          ? QStringLiteral("Edit Song")
+                   : kind == QLatin1String("button") ? QStringLiteral("Change Button")
+                   : kind == QLatin1String("config") ? QStringLiteral("Change Option")
+                                                     : QStringLiteral("Change Label");
     // The lists follow the file, so they change only once the file did.
     if (Result saved = save(); !saved) {
         return {saved, false};
     }
     if (isStation) {
         m_view.replaceAlbumItem(ownerIndex, safeValue);
-    } else if (isSong && field == QLatin1String("title")) {
-        m_view.replaceSongItem(songIndex, safeValue);
+        Q_EMIT albumRenamed(ownerIndex);
+    } else if (isSong) {
+        if (field == QLatin1String("title")) {
+            m_view.replaceSongItem(songIndex, safeValue);
+        }
+        Q_EMIT songChanged(ownerIndex, songIndex);
+    } else {
+        Q_EMIT entryChanged(kind, onElement && kind == QLatin1String("button")
+                                      ? QString::number(ownerIndex)
+                                  : onElement ? configId
+                                              : field);
     }
     m_view.documentChanged();
     return {Result::success(), true};
+}
+
+DocumentResult<bool> PlayerDocument::setSongField(int album, int song, const QString& field,
+                                                  const QString& value) {
+    return WriteDocumentValue(value, QStringLiteral("song"), {}, song, album, field, false);
 }
 
 bool PlayerDocument::writeStationName(int album, const QString& value) {

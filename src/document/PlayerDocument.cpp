@@ -1,8 +1,10 @@
 #include "document/PlayerDocument.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 
 #include <cstring>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -46,8 +48,8 @@ pugi::xml_node appendEntry(pugi::xml_node root, const char* element, const char*
 
 }  // namespace
 
-PlayerDocument::PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer)
-    : m_view(view), m_file(std::move(writer)) {}
+PlayerDocument::PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer, QObject* parent)
+    : QObject(parent), m_view(view), m_writer(writer), m_file(std::move(writer)) {}
 
 std::optional<PlayerDocument::FileState> PlayerDocument::fileState(const QString& path) {
 #ifdef Q_OS_UNIX
@@ -70,7 +72,16 @@ Result PlayerDocument::load(LoadMessage message) {
         return Result::success();
     }
     m_loadedState.reset();
-    const Result loaded = m_file.load(m_path);
+    QFile file(m_path);
+    QByteArray bytes;
+    // The bytes as read are the content an edit history returns to; a file that changes while
+    // it is read fails the state check below on the next operation and is read again.
+    Result loaded =
+        file.open(QIODevice::ReadOnly) ? Result::success() : Result::failure(file.errorString());
+    if (loaded) {
+        bytes = file.readAll();
+        loaded = m_file.loadBytes(bytes);
+    }
     // Another XML file in the working folder is not a player document: writing entries into it
     // would only pile them up on every load.
     if (!loaded || std::strcmp(m_file.document().document_element().name(), "musicplayer") != 0) {
@@ -79,17 +90,39 @@ Result PlayerDocument::load(LoadMessage message) {
                                                             : DocumentMessages::openFailed());
     }
     m_loadedState = state;
+    m_content = bytes;
     return Result::success();
 }
 
 Result PlayerDocument::save() {
-    if (!m_file.save(m_path)) {
+    const QByteArray bytes = m_file.serialize();
+    const QString what = std::exchange(m_changeName, QString());
+    if (!m_writer(m_path, bytes)) {
         // The tree now holds a change the file does not: the next operation reads the file.
         m_loadedState.reset();
         return Result::failure(DocumentMessages::saveFailed());
     }
     m_loadedState = fileState(m_path);
+    const QByteArray before = std::exchange(m_content, bytes);
+    // Without the earlier bytes (no load since the path was set) there is nothing to go back to.
+    if (!m_quiet && !before.isEmpty() && before != bytes) {
+        Q_EMIT contentChanged(before, bytes, what);
+    }
     return Result::success();
+}
+
+Result PlayerDocument::restoreContent(const QByteArray& bytes) {
+    if (Result written = m_writer(m_path, bytes); !written) {
+        m_loadedState.reset();
+        return Result::failure(DocumentMessages::saveFailed());
+    }
+    m_loadedState.reset();
+    if (Result parsed = m_file.loadBytes(bytes); !parsed) {
+        return Result::failure(DocumentMessages::readFailed());
+    }
+    m_loadedState = fileState(m_path);
+    m_content = bytes;
+    return showLoaded();
 }
 
 pugi::xml_node PlayerDocument::root() {
@@ -102,6 +135,12 @@ Result PlayerDocument::LoadPlayerDocument(const QString& path) {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
         return loaded;
     }
+    return showLoaded();
+}
+
+Result PlayerDocument::showLoaded() {
+    // Bringing an old file up to date while it is shown is part of opening it, not an edit.
+    const QScopedValueRollback quiet(m_quiet, true);
     m_view.clearDocumentViews();
     const QString type = text(root().attribute("type").value());
     m_view.setSkinId(text(root().attribute("id").value()));
@@ -121,6 +160,7 @@ Result PlayerDocument::LoadPlayerDocument(const QString& path) {
     m_answerFromLoaded = true;
     m_view.applySkinType(type);
     m_answerFromLoaded = false;
+    Q_EMIT documentReset();
     return Result::success();
 }
 

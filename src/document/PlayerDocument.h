@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+#include "document/PlaylistMoves.h"
 #include "platform/Result.h"
 #include "platform/XmlFile.h"
 
@@ -43,14 +46,22 @@ struct SongFields {
 // is the one it was read from or last written to (same file, size and modification time); any
 // other file at the path is read again. Every change is saved before the operation returns. A
 // save that fails is reported, leaves the file as it was, and makes the next operation read it.
-class PlayerDocument {
+//
+// Each save that changes the file announces the bytes before and after (contentChanged), so an
+// edit history can take any change back by writing the earlier bytes (restoreContent). The
+// changes a load makes to bring an old file up to date are not announced: they are part of
+// opening it, not edits.
+class PlayerDocument : public QObject {
+    Q_OBJECT
 public:
-    explicit PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer = writeFileAtomically);
+    explicit PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer = writeFileAtomically,
+                            QObject* parent = nullptr);
 
     const QString& documentPath() const { return m_path; }
     void setDocumentPath(const QString& path) {
         m_path = path;
         m_loadedState.reset();
+        m_content.clear();
     }
 
     // Makes `path` the document path, brings the document up to date (drops song comments, adds
@@ -71,6 +82,11 @@ public:
                                             const QString& configId, int songIndex, int ownerIndex,
                                             const QString& field, bool onElement);
 
+    // Field `field` ("title", "composer", "file", "artistpic", "song_url") of song `song` of
+    // album `album`: WriteDocumentValue for one song field, named for what it does.
+    DocumentResult<bool> setSongField(int album, int song, const QString& field,
+                                      const QString& value);
+
     // True when the skin offers entry `id` of `kind` ("config", "caption" or "button"): the entry
     // exists and its `enable` reads "yes" in any letter case.
     DocumentResult<bool> IsEntryEnabled(const QString& kind, const QString& id);
@@ -84,14 +100,67 @@ public:
     DocumentResult<std::optional<SongFields>> songFields(int album, int song,
                                                          LoadMessage message = LoadMessage::Open);
 
-    // For commands that reshape the tree themselves (adding, moving, deleting albums and songs):
-    // load, change root(), save after each step. load() parses only when the file is not the
-    // one the tree holds; a change to root() must be saved before the operation returns.
+    // The playlist edits. Albums are addressed by position (the n-th `station` of the root),
+    // songs by their position among the element children of their album. Each edit loads the
+    // document, changes the tree and saves once; a failed load changes nothing and a failed
+    // save leaves the file as it was. Each announces what changed once it reached the file.
+    Result appendAlbum(const QString& name);
+    // True when any album at `positions` has a child node (a song, or anything else).
+    DocumentResult<bool> anyAlbumHasChildren(const QList<int>& positions);
+    Result deleteAlbums(const QList<int>& positions);
+    // `value` holds the new positions in the order given, or `positions` when nothing moved.
+    DocumentResult<QList<int>> moveAlbums(const QList<int>& positions, MoveDirection direction);
+    Result reorderAlbums(const QList<int>& order);
+    // False in `value` when there is no album `album`.
+    DocumentResult<bool> appendSong(int album, const SongFields& song);
+    Result deleteSongs(int album, const QList<int>& songs);
+    DocumentResult<QList<int>> moveSongs(int album, const QList<int>& songs,
+                                         MoveDirection direction);
+    Result reorderSongs(int album, const QList<int>& order);
+    // `value` is the number of songs moved to the end of `toAlbum`.
+    DocumentResult<int> moveSongsToAlbum(int fromAlbum, const QList<int>& songs, int toAlbum);
+    // Removes every album without any child node; `value` holds their old positions, ascending.
+    DocumentResult<QList<int>> removeChildlessAlbums();
+    // Every non-empty value of song field `field` ("file" or "artistpic") of every song.
+    DocumentResult<QStringList> songFieldValues(const char* field);
+    // Takes over the skin's type, id, size and support flags from the skin descriptor at
+    // `descriptorPath` (and the purchase entries' values); `value` is the new skin id.
+    DocumentResult<QString> mergeSkinDescriptor(const QString& descriptorPath);
+
+    // Parses the file when the tree does not hold it (the operations above do this themselves).
     Result load(LoadMessage message);
-    Result save();
-    pugi::xml_node root();
+
+    // The bytes the file at the document path held when last read or written.
+    const QByteArray& content() const { return m_content; }
+    // Writes `bytes` (an earlier content()) to the document path, makes them the tree and fills
+    // every view from them, as a load does (documentReset(), not contentChanged()).
+    Result restoreContent(const QByteArray& bytes);
+
+Q_SIGNALS:
+    // What a playlist edit changed, once it reached the file. Positions are those before the
+    // change; an order names, for each new position, the old position of what is there now.
+    void albumsInserted(int first, int last);
+    void albumsRemoved(const QList<int>& positions);
+    void albumsReordered(const QList<int>& order);
+    void albumRenamed(int album);
+    void songsInserted(int album, int first, int last);
+    void songsRemoved(int album, const QList<int>& positions);
+    void songsReordered(int album, const QList<int>& order);
+    void songChanged(int album, int song);
+    // An option, label or link button changed (`kind` "config", "caption" or "button").
+    void entryChanged(const QString& kind, const QString& id);
+    // Everything may have changed: a load, a restore or a skin merge.
+    void documentReset();
+    // A save replaced `before` by `after` in the file; `what` names the kind of edit when a
+    // single value was written ("Edit Song", "Change Option" ...), and is empty otherwise.
+    void contentChanged(const QByteArray& before, const QByteArray& after, const QString& what);
 
 private:
+    Result save();
+    pugi::xml_node root();
+    pugi::xml_node album(int position);
+    // Fills the views from the tree as it stands; used by a load and a restore.
+    Result showLoaded();
     Result removeSongCommentsInLoaded();
     Result ensurePurchaseEntriesInLoaded();
     DocumentResult<QString> configValueInLoaded(const QString& id, const QString& defaultValue);
@@ -118,8 +187,14 @@ private:
     };
     static std::optional<FileState> fileState(const QString& path);
 
+    XmlFile::Writer m_writer;
     XmlFile m_file;
     QString m_path;
+    QByteArray m_content;
+    // Set while a load or a restore writes: those saves are not edits.
+    bool m_quiet = false;
+    // The name contentChanged() gives the next save; set by the single-value writer.
+    QString m_changeName;
     std::optional<FileState> m_loadedState;
     // True while the views handle the load that just happened: reads use the loaded tree.
     bool m_answerFromLoaded = false;

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include "document/PlayerDocument.h"
+#include "document/PlaylistMoves.h"
 #include "platform/Result.h"
-#include "playlist/PlaylistMoves.h"
 
 // The document side of the album commands. Albums are addressed by position: album n is the
 // n-th `station` element of the root. Each operation loads the document once, changes the tree
@@ -24,10 +24,9 @@ Result AppendAlbum(PlayerDocument& document, const QString& name);
 DocumentResult<bool> AnyAlbumHasChildren(PlayerDocument& document, const QList<int>& positions);
 
 // Deletes the albums at `positions` (any order; -1, repeated and out-of-range entries passed
-// over) and then the local music and picture files of their songs. A file that a song of
-// another album still names is kept; remote values and values that would reach outside the
-// working folder's `radio` and `images` folders delete nothing.
-Result DeleteAlbums(PlayerDocument& document, const QString& workDir, const QList<int>& positions);
+// over). The music and picture files of their songs stay in the working folder, so that an undo
+// finds them again; the clean-up before saving removes the files no song names any more.
+Result DeleteAlbums(PlayerDocument& document, const QList<int>& positions);
 
 // Moves each album at `positions` one place up or down, keeping the gaps between them (1 and 3
 // move to 0 and 2). Nothing moves when the first album (Up) or the last (Down) is among them,

@@ -5,29 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <vector>
-
 #include "document/PlayerDocument.h"
 #include "platform/FileNames.h"
 #include "playlist/MediaFiles.h"
 
 namespace {
-
-// Removes the stations without any child node; returns their positions, in ascending order.
-QList<int> removeChildlessStations(pugi::xml_node root) {
-    std::vector<pugi::xml_node> stations;
-    for (pugi::xml_node station : root.children("station")) {
-        stations.push_back(station);
-    }
-    QList<int> removed;
-    for (int i = 0; i < int(stations.size()); ++i) {
-        if (!stations[std::size_t(i)].first_child()) {
-            root.remove_child(stations[std::size_t(i)]);
-            removed.append(i);
-        }
-    }
-    return removed;
-}
 
 // The folders of `workDir` named `name` in any letter case.
 QStringList foldersNamed(const QString& workDir, const QString& name) {
@@ -67,28 +49,22 @@ DocumentResult<QList<int>> RemoveEmptyAlbums(PlayerDocument& document) {
     if (!QFileInfo(path).isFile()) {
         return {Result::success()};
     }
-    if (Result loaded = document.load(LoadMessage::Open); !loaded) {
-        return {loaded};
-    }
     // An unchanged file is not rewritten; the views are reloaded either way.
-    const QList<int> removed = removeChildlessStations(document.root());
-    if (!removed.isEmpty()) {
-        if (Result saved = document.save(); !saved) {
-            return {saved};
-        }
+    const DocumentResult<QList<int>> removed = document.removeChildlessAlbums();
+    if (!removed.ok()) {
+        return removed;
     }
-    return {document.LoadPlayerDocument(path), removed};
+    return {document.LoadPlayerDocument(path), removed.value};
 }
 
 Result RemoveUnreferencedMedia(PlayerDocument& document, const QString& workDir) {
     // A document that cannot be read names no file: deleting then would empty both folders.
-    if (!document.load(LoadMessage::Open)) {
+    const DocumentResult<QStringList> music = document.songFieldValues("file");
+    const DocumentResult<QStringList> pictures = document.songFieldValues("artistpic");
+    if (!music.ok() || !pictures.ok()) {
         return Result::failure(DocumentMessages::saveFailed());
     }
-    const pugi::xml_node root = document.root();
-    const QSet<QString> music = MediaFiles::referencedPaths(root, "file");
-    const QSet<QString> pictures = MediaFiles::referencedPaths(root, "artistpic");
-    deleteUnreferenced(workDir, QStringLiteral("radio"), music);
-    deleteUnreferenced(workDir, QStringLiteral("images"), pictures);
+    deleteUnreferenced(workDir, QStringLiteral("radio"), MediaFiles::localPaths(music.value));
+    deleteUnreferenced(workDir, QStringLiteral("images"), MediaFiles::localPaths(pictures.value));
     return Result::success();
 }

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "document/DocumentNodes.h"
 #include "platform/FileNames.h"
 #include "playlist/NumberedNames.h"
 
@@ -60,14 +59,6 @@ QString freeName(const QString& folder, const QString& name) {
     return candidate;
 }
 
-void appendField(pugi::xml_node song, const char* name, const QString& value) {
-    pugi::xml_node field = song.append_child(name);
-    if (!value.isEmpty()) {
-        field.append_child(pugi::node_pcdata)
-            .set_value(DocumentNodes::utf8(DocumentNodes::xmlSafe(value)).constData());
-    }
-}
-
 }  // namespace
 
 QString CopyIntoProject(const QString& workDir, const QString& source, MediaFolder folder) {
@@ -90,18 +81,5 @@ QString CopyIntoProject(const QString& workDir, const QString& source, MediaFold
 }
 
 DocumentResult<bool> AppendSong(PlayerDocument& document, int album, const SongFields& song) {
-    if (Result loaded = document.load(LoadMessage::Read); !loaded) {
-        return {loaded, false};
-    }
-    pugi::xml_node station = DocumentNodes::elementAt(document.root(), album, "station");
-    if (!station) {
-        return {Result::success(), false};
-    }
-    pugi::xml_node added = station.append_child("song");
-    appendField(added, "title", song.title);
-    appendField(added, "composer", song.composer);
-    appendField(added, "file", song.file);
-    appendField(added, "artistpic", song.artistpic);
-    appendField(added, "song_url", song.songUrl);
-    return {document.save(), true};
+    return document.appendSong(album, song);
 }

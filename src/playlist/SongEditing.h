@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "document/PlayerDocument.h"
+#include "document/PlaylistMoves.h"
 #include "platform/Result.h"
-#include "playlist/PlaylistMoves.h"
 
 // The document side of the song commands. Song n of album a is the n-th element child of the
 // a-th `station`, the node the song editor reads and writes for line n of the song list. Each
@@ -18,11 +18,9 @@
 QString LocalSongTitle(const QString& path);
 
 // Deletes songs `songs` of album `album` (any order; -1, repeated and out-of-range entries
-// passed over) and then their local music and picture files. A file that a remaining song
-// still names is kept; remote values and values that would reach outside the working folder's
-// `radio` and `images` folders delete nothing.
-Result DeleteSongs(PlayerDocument& document, const QString& workDir, int album,
-                   const QList<int>& songs);
+// passed over). Their music and picture files stay in the working folder, so that an undo finds
+// them again; the clean-up before saving removes the files no song names any more.
+Result DeleteSongs(PlayerDocument& document, int album, const QList<int>& songs);
 
 // Moves each song at `songs` of album `album` one place up or down, as MoveAlbums does for
 // albums; `value` holds the new positions in the order given.

@@ -28,6 +28,7 @@ class QProxyStyle;
 class SkinChooser;
 class SongCheckCommand;
 class SongEditorController;
+class DocumentHistory;
 class TRecentItems;
 class TfrmPlayerOptions;
 class TfrmPublishing;
@@ -94,8 +95,14 @@ public:
     bool isModified() const { return m_modified; }
     // The one place the modified flag is set: every editing operation calls it after changing
     // the document or the working folder, the project commands clear it. The caption's unsaved
-    // mark follows it.
+    // mark follows it. False also marks the state now on disk as the saved one, so that undoing
+    // back to it clears the flag again.
     void setModified(bool modified = true);
+    // Undo and Redo of every change to the document.
+    DocumentHistory& history() const { return *m_history; }
+    // Undo and Redo, after the pending edit is committed (it is the newest change).
+    void UndoEdit();
+    void RedoEdit();
     // The recent projects; read from the user's settings when the window is first shown.
     TRecentItems* recentItems() const { return m_recent; }
 
@@ -258,6 +265,9 @@ private:
     void reselectAlbumAfterCleanUp(const PlaylistPlace& place, const QList<int>& removed);
     QList<QLineEdit*> committableEditors() const;
     bool reloadDocumentViews();
+    void setUpHistory();
+    // The lists show the document again after Undo or Redo, near the place they showed.
+    void showRestoredDocument(const Result& outcome);
 
     // The lists, in uMainLists.cpp.
     void setUpLists();
@@ -334,6 +344,9 @@ private:
     std::unique_ptr<PlayerDocument> m_document;
     // Declared after the document it writes to, so it goes first.
     std::unique_ptr<SongEditorController> m_songEditor;
+    DocumentHistory* m_history = nullptr;
+    // Where the lists stood when Undo or Redo began.
+    PlaylistPlace m_placeBeforeRestore;
     QString m_projectFilePath;
     QString m_skinId;
     bool m_modified = false;

@@ -12,6 +12,7 @@
 #include "document/PlayerDocument.h"
 #include "platform/UserDialogs.h"
 #include "playlist/AlbumEditing.h"
+#include "shell/DocumentHistory.h"
 #include "shell/EditorColours.h"
 #include "shell/PlaylistBox.h"
 #include "shell/SongEditorController.h"
@@ -41,6 +42,8 @@ bool TfrmMain::reloadDocumentViews() {
 
 void TfrmMain::AddAlbum() {
     m_songEditor->commitPending();
+    // The album and its default songs are one step.
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Add Album"));
     const QString name = NextNewAlbumName(ui->ListAl->lineTexts());
     if (const Result added = AppendAlbum(*m_document, name); !added) {
         m_dialogs.error(this, added.message());
@@ -95,7 +98,8 @@ void TfrmMain::DeleteAlbums() {
                           UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
         return;
     }
-    if (const Result deleted = ::DeleteAlbums(*m_document, m_folders.WorkDir, rows); !deleted) {
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Delete Album"));
+    if (const Result deleted = ::DeleteAlbums(*m_document, rows); !deleted) {
         m_dialogs.error(this, deleted.message());
         return;
     }
@@ -131,6 +135,7 @@ void TfrmMain::MoveAlbums(MoveDirection direction) {
         return;
     }
     const QList<int> before = ui->ListAl->selectedRows();
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Move Album"));
     const DocumentResult<QList<int>> moved = ::MoveAlbums(*m_document, before, direction);
     if (!moved.ok()) {
         m_dialogs.error(this, moved.status.message());

@@ -4,14 +4,21 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QStackedWidget>
+#include <QUndoStack>
+
+#include <algorithm>
 
 #include "document/PlayerDocument.h"
 #include "document/SkinLayout.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
 #include "playlist/SongAdding.h"
+#include "shell/DocumentHistory.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
@@ -34,6 +41,75 @@ void TfrmMain::setUpEditors() {
     }
     connect(m_songEditor.get(), &SongEditorController::committed, this,
             &TfrmMain::RequestPreviewRefresh);
+    setUpHistory();
+}
+
+void TfrmMain::setUpHistory() {
+    m_history = new DocumentHistory(*m_document, this);
+    QUndoStack& stack = m_history->stack();
+    // Undo back to the saved state clears the flag; any step away from it sets it.
+    connect(&stack, &QUndoStack::cleanChanged, this, [this](bool clean) { setModified(!clean); });
+    connect(m_history, &DocumentHistory::aboutToRestore, this,
+            [this] { m_placeBeforeRestore = playlistPlace(); });
+    connect(m_history, &DocumentHistory::restored, this, &TfrmMain::showRestoredDocument);
+    // An Edit menu between File and View, as desktop programs have it.
+    auto* menu = new QMenu(QStringLiteral("&Edit"), this);
+    menu->setObjectName(QStringLiteral("mnEdit"));
+    menu->setStyle(m_menuStyle);
+    menuBar()->insertMenu(ui->mnView->menuAction(), menu);
+    const auto addItem = [this, menu](const char* name, const QString& verb,
+                                      const QList<QKeySequence>& keys,
+                                      void (TfrmMain::*command)()) {
+        QAction* item = menu->addAction(verb);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setShortcuts(keys);
+        item->setEnabled(false);
+        connect(item, &QAction::triggered, this, command);
+        return item;
+    };
+    QAction* undo = addItem("miUndo", QStringLiteral("&Undo"),
+                            QKeySequence::keyBindings(QKeySequence::Undo), &TfrmMain::UndoEdit);
+    QAction* redo = addItem(
+        "miRedo", QStringLiteral("&Redo"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        &TfrmMain::RedoEdit);
+    // The item says what it takes back: "Undo Delete Album".
+    const auto follow = [](QAction* item, const QString& verb) {
+        return [item, verb](const QString& text) {
+            item->setText(text.isEmpty() ? verb : verb + QLatin1Char(' ') + text);
+        };
+    };
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("&Undo")));
+    connect(&stack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("&Redo")));
+}
+
+void TfrmMain::UndoEdit() {
+    m_songEditor->commitPending();
+    m_history->stack().undo();
+}
+
+void TfrmMain::RedoEdit() {
+    // A typed edit still pending is newer than anything to redo: committing it ends the redo.
+    m_songEditor->commitPending();
+    m_history->stack().redo();
+}
+
+void TfrmMain::showRestoredDocument(const Result& outcome) {
+    if (!outcome) {
+        m_dialogs.error(this, outcome.message());
+    }
+    const PlaylistPlace place = m_placeBeforeRestore;
+    if (ui->ListAl->count() == 0) {
+        showNoAlbum();
+    } else {
+        ShowAlbum(std::clamp(place.album, 0, ui->ListAl->count() - 1));
+        if (place.song >= 0 && place.song < ui->ListSg->count()) {
+            selectOnlySong(place.song);
+        }
+    }
+    ForcePreviewRefresh();
 }
 
 void TfrmMain::clearDocumentViews() {
@@ -103,6 +179,7 @@ void TfrmMain::AddRemoteSong() {
     if (ui->ListAl->count() == 0) {
         return;
     }
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Add Song"));
     if (QListWidgetItem* focused = ui->ListSg->currentItem(); focused && focused->isSelected()) {
         focused->setSelected(false);
     }

@@ -13,6 +13,7 @@
 
 #include "document/PlayerDocument.h"
 #include "platform/UserDialogs.h"
+#include "shell/DocumentHistory.h"
 #include "shell/FileDrops.h"
 #include "shell/MainCaption.h"
 #include "shell/MainPlacement.h"
@@ -92,6 +93,9 @@ void TfrmMain::setModified(bool modified) {
     // The caption first: Qt wants the "[*]" placeholder in place before the mark is set.
     updateCaption();
     setWindowModified(modified);
+    if (!modified && m_history != nullptr) {
+        m_history->setClean();
+    }
 }
 
 void TfrmMain::updateCaption() {

@@ -16,6 +16,7 @@
 #include "playlist/AlbumEditing.h"
 #include "playlist/CommandEnabling.h"
 #include "playlist/SongEditing.h"
+#include "shell/DocumentHistory.h"
 #include "shell/EditorColours.h"
 #include "shell/PlaylistBox.h"
 #include "shell/SongEditorController.h"
@@ -223,6 +224,7 @@ void TfrmMain::clearSongEditor() {
 }
 
 void TfrmMain::applyAlbumDrag() {
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Move Album"));
     const Result reordered = ReorderAlbums(*m_document, ui->ListAl->rowsBeforeDrag());
     if (!reordered) {
         m_dialogs.error(this, reordered.message());
@@ -241,6 +243,7 @@ void TfrmMain::applySongDrag() {
     const int album = ui->ListAl->currentRow();
     // A drag that went over the album list may have marked a target there.
     selectOnlyAlbum(album);
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Move Song"));
     const Result reordered = ReorderSongs(*m_document, album, ui->ListSg->rowsBeforeDrag());
     if (!reordered) {
         m_dialogs.error(this, reordered.message());
@@ -257,6 +260,7 @@ void TfrmMain::applySongDrag() {
 void TfrmMain::dropSongsOnAlbum(int targetAlbum) {
     const int sourceAlbum = ui->ListAl->currentRow();
     const QList<int> songs = ui->ListSg->selectedRows();
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Move Song to Album"));
     const DocumentResult<int> moved =
         MoveSongsToAlbum(*m_document, sourceAlbum, songs, targetAlbum);
     if (!moved.ok()) {

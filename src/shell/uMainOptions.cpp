@@ -17,6 +17,7 @@
 #include "player/LivePreview.h"
 #include "player/PlayerOptionValues.h"
 #include "player/uPlayerOptions.h"
+#include "shell/DocumentHistory.h"
 #include "shell/EditorColours.h"
 #include "shell/OwnedDialog.h"
 #include "shell/SongEditorController.h"
@@ -131,6 +132,7 @@ void TfrmMain::writeButtonDisplay(int number, bool shown) {
 void TfrmMain::WriteButtonLinks() {
     const std::array<std::pair<QLineEdit*, QLineEdit*>, 3> boxes{
         {{ui->bt1, ui->bu1}, {ui->bt2, ui->bu2}, {ui->bt3, ui->bu3}}};
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Change Button"));
     for (int number = 1; number <= 3; ++number) {
         const auto& [text, link] = boxes[std::size_t(number - 1)];
         for (const auto& [box, field] :
@@ -154,7 +156,8 @@ void TfrmMain::openPlayerOptions(int page) {
         return;
     }
     // Every value is written back, each as its own change of the document; the preview
-    // reloads once for all of them.
+    // reloads once for all of them, and Undo takes the dialog's changes back together.
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Player Options"));
     for (const OptionWrite& write : playerOptions()->valuesToWrite()) {
         const bool isOption = write.kind == kConfig;
         const DocumentResult<bool> written = m_document->WriteDocumentValue(

@@ -17,6 +17,7 @@
 #include "player/uSelectPD.h"
 #include "playlist/Housekeeping.h"
 #include "publishing/FolderCopy.h"
+#include "shell/DocumentHistory.h"
 #include "shell/FolderOps.h"
 #include "shell/ProjectContainer.h"
 #include "shell/ProjectWriting.h"
@@ -155,6 +156,8 @@ void TfrmMain::addDefaultSongs() {
         setModified(false);
     }
     m_defaultSongMarker1 = m_defaultSongMarker2 = false;
+    // The default songs are part of the new project, not edits to take back.
+    m_history->clear();
 }
 
 QString TfrmMain::chooseProjectToOpen() {
@@ -305,6 +308,7 @@ void TfrmMain::CloseProject() {
 }
 
 void TfrmMain::closeFromStep3() {
+    m_history->clear();
     m_document->setDocumentPath(QString());
     m_preview->setPreviewMoviePath(m_preview->noProjectMoviePath());
     showPageSongs();

@@ -13,6 +13,7 @@
 #include "player/SkinChooser.h"
 #include "player/SkinFolders.h"
 #include "player/uSelectPD.h"
+#include "shell/DocumentHistory.h"
 #include "shell/OwnedDialog.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
@@ -52,6 +53,9 @@ void TfrmMain::ChangeSkin() {
     if (choice.moviePath.isEmpty()) {
         return;
     }
+    // The settings and the movie go back together on Undo.
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Change Skin"),
+                                     {m_folders.WorkDir + kMovieName});
     // The document is moved first: a skin whose descriptor cannot be read changes nothing, so
     // the project never pairs one skin's movie with another skin's settings.
     const DocumentResult<QString> merged = MergeSkinDescriptor(*m_document, choice.descriptorPath);

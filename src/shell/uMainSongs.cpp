@@ -17,6 +17,7 @@
 #include "playlist/MediaFiles.h"
 #include "playlist/SongAdding.h"
 #include "playlist/SongEditing.h"
+#include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
@@ -170,6 +171,7 @@ void TfrmMain::addLocalSongFiles(const QStringList& files) {
     if (files.isEmpty()) {
         return;
     }
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Add Songs"));
     for (const QString& file : files) {
         if (ui->ListAl->count() == 0) {
             break;
@@ -207,7 +209,8 @@ void TfrmMain::DeleteSongs() {
         return;
     }
     const int album = ui->ListAl->currentRow();
-    const Result deleted = ::DeleteSongs(*m_document, m_folders.WorkDir, album, rows);
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Delete Song"));
+    const Result deleted = ::DeleteSongs(*m_document, album, rows);
     if (!deleted) {
         m_dialogs.error(this, deleted.message());
         return;
@@ -230,6 +233,7 @@ void TfrmMain::MoveSongs(MoveDirection direction) {
         return;
     }
     const int album = ui->ListAl->currentRow();
+    const DocumentHistory::Step step(*m_history, QStringLiteral("Move Song"));
     const DocumentResult<QList<int>> moved =
         ::MoveSongs(*m_document, album, ui->ListSg->selectedRows(), direction);
     if (!moved.ok()) {

@@ -33,7 +33,7 @@ QStringList fiveMusicFiles() {
 }
 
 // Runs album operation `name` on five albums in a way that would change the document.
-Result runOperation(const QString& name, PlayerDocument& document, const QString& workDir) {
+Result runOperation(const QString& name, PlayerDocument& document) {
     if (name == QLatin1String("append")) {
         return AppendAlbum(document, s("New Album1"));
     }
@@ -41,7 +41,7 @@ Result runOperation(const QString& name, PlayerDocument& document, const QString
         return AnyAlbumHasChildren(document, {0}).status;
     }
     if (name == QLatin1String("delete")) {
-        return DeleteAlbums(document, workDir, {1, 3});
+        return DeleteAlbums(document, {1, 3});
     }
     if (name == QLatin1String("move")) {
         return MoveAlbums(document, {1}, MoveDirection::Up).status;
@@ -115,60 +115,55 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QList<int>>("positions");
         QTest::addColumn<QStringList>("albums");
-        QTest::addColumn<QStringList>("kept");
         QTest::newRow("1 and 3 of five")
-            << fiveAlbums() << fiveMusicFiles() << QList<int>{1, 3} << fiveAlbumsIn({0, 2, 4})
-            << list({"work/radio/s0.mp3", "work/radio/s2.mp3", "work/radio/s4.mp3"});
+            << fiveAlbums() << fiveMusicFiles() << QList<int>{1, 3} << fiveAlbumsIn({0, 2, 4});
         QTest::newRow("any order, deselected, repeated and stale entries")
             << fiveAlbums() << fiveMusicFiles() << QList<int>{3, -1, 1, 3, 5}
-            << fiveAlbumsIn({0, 2, 4})
-            << list({"work/radio/s0.mp3", "work/radio/s2.mp3", "work/radio/s4.mp3"});
-        QTest::newRow("nothing selected") << fiveAlbums() << fiveMusicFiles() << QList<int>{-1}
-                                          << fiveAlbumsIn({0, 1, 2, 3, 4}) << fiveMusicFiles();
-        QTest::newRow("picture goes with the music, letter case ignored")
+            << fiveAlbumsIn({0, 2, 4});
+        QTest::newRow("nothing selected")
+            << fiveAlbums() << fiveMusicFiles() << QList<int>{-1} << fiveAlbumsIn({0, 1, 2, 3, 4});
+        QTest::newRow("an album with music and a picture")
             << playerDocument(s("<station name=\"A\"><song><title>t</title>"
                                 "<file>RADIO/Track.mp3</file><artistpic>images/p.JPG</artistpic>"
                                 "</song></station>") +
                               album(s("B")))
             << list({"work/radio/track.mp3", "work/Images/p.JPG", "work/Images/other.jpg"})
-            << QList<int>{0} << list({"B:"}) << list({"work/Images/other.jpg"});
-        QTest::newRow("remote songs delete no file")
+            << QList<int>{0} << list({"B:"});
+        QTest::newRow("remote songs")
             << playerDocument(s("<station name=\"A\"><song><title>t</title>"
                                 "<file>http://example.com/radio/a.mp3</file>"
                                 "<artistpic>HTTPS://example.com/images/p.jpg</artistpic></song>"
                                 "<song><title>u</title><file>ftp://example.com/radio/b.mp3</file>"
                                 "</song></station>"))
             << list({"work/radio/a.mp3", "work/images/p.jpg", "work/radio/b.mp3"}) << QList<int>{0}
-            << QStringList() << list({"work/images/p.jpg", "work/radio/a.mp3", "work/radio/b.mp3"});
-        QTest::newRow("file still named by another album is kept")
+            << QStringList();
+        QTest::newRow("file still named by another album")
             << playerDocument(album(s("A"), {s("a"), s("b")}) +
                               s("<station name=\"B\"><song><title>c</title>"
                                 "<file>Radio\\A.MP3</file></song></station>"))
-            << list({"work/radio/a.mp3", "work/radio/b.mp3"}) << QList<int>{0} << list({"B: c"})
-            << list({"work/radio/a.mp3"});
+            << list({"work/radio/a.mp3", "work/radio/b.mp3"}) << QList<int>{0} << list({"B: c"});
         QTest::newRow("missing file and files outside the media folders")
             << playerDocument(s("<station name=\"A\"><song><title>t</title>"
                                 "<file>radio/gone.mp3</file><artistpic>mp3player.swf</artistpic>"
                                 "</song><song><title>u</title><file>../outside.mp3</file></song>"
                                 "</station>"))
-            << list({"work/mp3player.swf", "outside.mp3"}) << QList<int>{0} << QStringList()
-            << list({"outside.mp3", "work/mp3player.swf"});
+            << list({"work/mp3player.swf", "outside.mp3"}) << QList<int>{0} << QStringList();
     }
     void deleteAlbums() {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, files);
         QFETCH(QList<int>, positions);
         QFETCH(QStringList, albums);
-        QFETCH(QStringList, kept);
         Project project(content, files);
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const Result result = DeleteAlbums(document, project.workDir, positions);
+        const Result result = DeleteAlbums(document, positions);
         QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(describeAlbums(project.documentPath), albums);
-        QCOMPARE(project.files(), sorted(kept));
+        // Every file stays for an undo; the clean-up before saving removes what nothing names.
+        QCOMPARE(project.files(), sorted(files));
     }
 
     void moveAlbums_data() {
@@ -287,7 +282,7 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const Result result = runOperation(operation, document, project.workDir);
+        const Result result = runOperation(operation, document);
         QCOMPARE(result.message(), message);
         QCOMPARE(readAll(project.documentPath), broken);
         QCOMPARE(project.files(), fiveMusicFiles());
@@ -308,7 +303,7 @@ private Q_SLOTS:
         PlayerDocument document(view, refuseToWrite);
         document.setDocumentPath(project.documentPath);
 
-        const Result result = runOperation(operation, document, project.workDir);
+        const Result result = runOperation(operation, document);
         QCOMPARE(result.message(), s("Error in saving XML file"));
         QCOMPARE(readAll(project.documentPath), content);
         // The songs of albums that were not deleted keep their files.

@@ -42,9 +42,9 @@ QStringList allMusicFiles() {
 }
 
 // Runs song operation `name` on album A of threeAlbums() in a way that would change it.
-Result runOperation(const QString& name, PlayerDocument& document, const QString& workDir) {
+Result runOperation(const QString& name, PlayerDocument& document) {
     if (name == QLatin1String("delete")) {
-        return DeleteSongs(document, workDir, 1, {1, 3});
+        return DeleteSongs(document, 1, {1, 3});
     }
     if (name == QLatin1String("move")) {
         return MoveSongs(document, 1, {2}, MoveDirection::Down).status;
@@ -80,60 +80,55 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QList<int>>("songs");
         QTest::addColumn<QStringList>("albums");
-        QTest::addColumn<QStringList>("kept");
         QTest::newRow("1 and 3 of five")
-            << threeAlbums() << QList<int>{1, 3} << albumAIn({0, 2, 4})
-            << musicFiles({s("c0"), s("s0"), s("s2"), s("s4"), s("x0")});
+            << threeAlbums() << QList<int>{1, 3} << albumAIn({0, 2, 4});
         QTest::newRow("any order, deselected, repeated and stale entries")
-            << threeAlbums() << QList<int>{3, -1, 1, 1, 5} << albumAIn({0, 2, 4})
-            << musicFiles({s("c0"), s("s0"), s("s2"), s("s4"), s("x0")});
+            << threeAlbums() << QList<int>{3, -1, 1, 1, 5} << albumAIn({0, 2, 4});
         QTest::newRow("nothing selected")
-            << threeAlbums() << QList<int>{-1} << albumAIn({0, 1, 2, 3, 4}) << allMusicFiles();
-        QTest::newRow("remote songs delete no file")
+            << threeAlbums() << QList<int>{-1} << albumAIn({0, 1, 2, 3, 4});
+        QTest::newRow("remote songs")
             << playerDocument(s("<station name=\"X\"/><station name=\"A\"><song><title>r</title>"
                                 "<file>http://example.com/radio/s0.mp3</file>"
                                 "<artistpic>Https://example.com/radio/s1.mp3</artistpic>"
                                 "</song></station>"))
-            << QList<int>{0} << list({"X:", "A:"}) << allMusicFiles();
-        QTest::newRow("file named by a song of another album is kept")
+            << QList<int>{0} << list({"X:", "A:"});
+        QTest::newRow("file named by a song of another album")
             << playerDocument(s("<station name=\"X\"><song><title>x0</title>"
                                 "<artistpic>RADIO\\S1.Mp3</artistpic></song></station>") +
                               album(s("A"), titles({0, 1})))
-            << QList<int>{1} << list({"X: x0", "A: s0"}) << allMusicFiles();
-        QTest::newRow("file named by a remaining song of the album is kept")
+            << QList<int>{1} << list({"X: x0", "A: s0"});
+        QTest::newRow("file named by a remaining song of the album")
             << playerDocument(album(s("X")) + album(s("A"), titles({0, 1})) +
                               s("<station name=\"B\"/>"))
                    .replace("<title>s0</title><file>radio/s0.mp3",
                             "<title>s0</title><file>radio/s1.mp3")
-            << QList<int>{1} << list({"X:", "A: s0", "B:"}) << allMusicFiles();
-        QTest::newRow("file shared only by deleted songs goes")
+            << QList<int>{1} << list({"X:", "A: s0", "B:"});
+        QTest::newRow("file shared only by deleted songs")
             << playerDocument(album(s("X")) + album(s("A"), titles({0, 1})))
                    .replace("<title>s0</title><file>radio/s0.mp3",
                             "<title>s0</title><file>radio/s1.mp3")
-            << QList<int>{0, 1} << list({"X:", "A:"})
-            << musicFiles({s("c0"), s("s0"), s("s2"), s("s3"), s("s4"), s("x0")});
+            << QList<int>{0, 1} << list({"X:", "A:"});
         QTest::newRow("positions count elements only")
             << playerDocument(album(s("X")) +
                               s("<station name=\"A\"><!-- first -->%1<!-- between -->%2%3"
                                 "</station>")
                                   .arg(song(s("s0")), song(s("s1")), song(s("s2"))))
-            << QList<int>{1} << list({"X:", "A: s0 s2"})
-            << musicFiles({s("c0"), s("s0"), s("s2"), s("s3"), s("s4"), s("x0")});
+            << QList<int>{1} << list({"X:", "A: s0 s2"});
     }
     void deleteSongs() {
         QFETCH(QByteArray, content);
         QFETCH(QList<int>, songs);
         QFETCH(QStringList, albums);
-        QFETCH(QStringList, kept);
         Project project(content, allMusicFiles());
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const Result result = DeleteSongs(document, project.workDir, 1, songs);
+        const Result result = DeleteSongs(document, 1, songs);
         QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(describeAlbums(project.documentPath), albums);
-        QCOMPARE(project.files(), sorted(kept));
+        // Every file stays for an undo; the clean-up before saving removes what nothing names.
+        QCOMPARE(project.files(), sorted(allMusicFiles()));
     }
 
     // A project file may hold any value in a song's fields: none of these may delete anything
@@ -170,7 +165,7 @@ private Q_SLOTS:
         PlayerDocument player(view);
         player.setDocumentPath(project.documentPath);
 
-        QVERIFY(DeleteSongs(player, project.workDir, 0, {0}).ok());
+        QVERIFY(DeleteSongs(player, 0, {0}).ok());
         QCOMPARE(describeAlbums(project.documentPath), list({"A:"}));
         QCOMPARE(project.files(), before);
         QVERIFY(QFileInfo(project.dir.path() + s("work/radio/folderlink")).isSymLink());
@@ -300,7 +295,7 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const Result result = runOperation(operation, document, project.workDir);
+        const Result result = runOperation(operation, document);
         QCOMPARE(result.message(), message);
         QCOMPARE(readAll(project.documentPath), broken);
         QCOMPARE(project.files(), allMusicFiles());
@@ -321,7 +316,7 @@ private Q_SLOTS:
         PlayerDocument document(view, refuseToWrite);
         document.setDocumentPath(project.documentPath);
 
-        const Result result = runOperation(operation, document, project.workDir);
+        const Result result = runOperation(operation, document);
         QCOMPARE(result.message(), s("Error in saving XML file"));
         QCOMPARE(readAll(project.documentPath), content);
         // Songs that stay in the file keep their files.

@@ -191,9 +191,9 @@ inline void replaceDocumentPart(ProjectRig& rig, const QByteArray& startMarker,
 }
 
 // A project made with New whose playlist is replaced by `albums`, shown as after opening it.
-inline void loadAlbums(ProjectRig& rig, const QList<Album>& albums) {
+inline void loadAlbums(ProjectRig& rig, const QList<Album>& albums, const QString& skin = kSkin) {
     rig.window->settings().cbdefs = 0;
-    rig.newProject();
+    rig.newProject(skin);
     QByteArray stations;
     for (const Album& album : albums) {
         stations += "<station name=\"" + album.name.toUtf8() + "\">";

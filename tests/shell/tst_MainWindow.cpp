@@ -267,7 +267,7 @@ private Q_SLOTS:
             titles << entry->text();
         }
         QCOMPARE(titles.join(QLatin1Char('|')),
-                 QStringLiteral("&File|&View|&Player|Album|Song|&Options|&Help"));
+                 QStringLiteral("&File|&Edit|&View|&Player|Album|Song|&Options|&Help"));
 
         QStringList buttons;
         const QLayout* row = rig.find<QWidget>(QStringLiteral("ToolBar1"))->layout();

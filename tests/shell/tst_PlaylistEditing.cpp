@@ -12,7 +12,7 @@
 
 #include "ProjectRig.h"
 #include "TestMain.h"
-#include "playlist/PlaylistMoves.h"
+#include "document/PlaylistMoves.h"
 #include "shell/PlaylistBox.h"
 
 namespace {
@@ -141,7 +141,8 @@ void TestPlaylistEditing::deleteAlbums() {
     QCOMPARE(albumsInFile(rig),
              (QStringList{QStringLiteral("A0"), QStringLiteral("A2"), QStringLiteral("A4")}));
     QCOMPARE(rig.items("ListAl"), albumsInFile(rig));
-    QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/s10.mp3"))));
+    // The deleted album's music stays for an undo; the clean-up before saving removes it.
+    QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s10.mp3"))));
     QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s00.mp3"))));
     QCOMPARE(selected(rig.list("ListAl")), QList<int>{0});
     QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("s00")});
@@ -287,7 +288,8 @@ void TestPlaylistEditing::deleteSongs() {
                  QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?")});
     QCOMPARE(songsInFile(rig, 0),
              (QStringList{QStringLiteral("s0"), QStringLiteral("s2"), QStringLiteral("s4")}));
-    QVERIFY(!QFileInfo::exists(rig.work(QStringLiteral("radio/s1.mp3"))));
+    // The deleted song's music stays for an undo; the clean-up before saving removes it.
+    QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s1.mp3"))));
     // The song that followed the last deleted one is shown.
     QCOMPARE(selected(rig.list("ListSg")), QList<int>{2});
     QCOMPARE(rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"))->text(),

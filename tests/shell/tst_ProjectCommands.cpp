@@ -216,9 +216,7 @@ void TestProjectCommands::secondSaveReplacesTheArchive() {
     rig.window->settings().defs2 = rig.root.write(QStringLiteral("songs/two.mp3"), "second");
     rig.newProject();
     // An album without songs, a file no song names, and a folder of the user's own.
-    QVERIFY(rig.window->document().load(LoadMessage::Open));
-    rig.window->document().root().append_child("station").append_attribute("name") = "Empty";
-    QVERIFY(rig.window->document().save());
+    QVERIFY(rig.window->document().appendAlbum(QStringLiteral("Empty")));
     QVERIFY(
         QFile::copy(rig.window->settings().defs1, rig.work(QStringLiteral("radio/orphan.mp3"))));
     QDir().mkpath(rig.work(QStringLiteral("radio/old")));

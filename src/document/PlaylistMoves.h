@@ -3,20 +3,12 @@
 #include <QList>
 #include <QString>
 
-#include <vector>
-
-#include <pugixml.hpp>
-
 // Which way the move commands shift the selected albums or songs.
 enum class MoveDirection { Up, Down };
 
 // Position arithmetic shared by the album and song commands. Albums and songs are addressed by
 // position: the n-th `station` of the root, the n-th element child of a station.
 namespace PlaylistMoves {
-
-// The children of `parent` that list lines address: elements only, optionally only those named
-// `name`, in document order.
-std::vector<pugi::xml_node> items(pugi::xml_node parent, const char* name = nullptr);
 
 // The distinct entries of `positions` that name one of `count` items, ascending. A selection
 // record may hold -1 for a line deselected since, and a stale list may name lines the file no
@@ -37,10 +29,6 @@ bool isPermutation(const QList<int>& order, int count);
 
 // True when `order` leaves every item where it is.
 bool isIdentity(const QList<int>& order);
-
-// Rearranges `items` (siblings) so that the place in the tree of item i is taken by item
-// order[i]; other nodes between them keep their places. `order` must be a permutation.
-void applyOrder(const std::vector<pugi::xml_node>& items, const QList<int>& order);
 
 // Reported when a new order does not fit the items in the file (the list is out of date).
 QString orderMismatch();
