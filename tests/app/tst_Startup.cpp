@@ -74,6 +74,34 @@ private Q_SLOTS:
         }
     }
 
+    void installedStartWritesIntoTheUsersFolders() {
+        Rig rig;
+        const QString home = rig.root.path() + QStringLiteral("home/");
+        QVERIFY(QDir().mkpath(home + QStringLiteral("Music")));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("Pictures")));
+        const UserFolderInputs user{home + QStringLiteral(".config"), home,
+                                    home + QStringLiteral("Music"),
+                                    home + QStringLiteral("Pictures")};
+        const AppWindows windows = StartApplication(
+            {rig.exeDir, PrepareAppDataDir(rig.dataBase), rig.tempBase, user}, rig.dialogs);
+        const QString ini = home + QStringLiteral(".config/BrelRidadPlayer/brelmusicplayer.ini");
+        QCOMPARE(QString::fromUtf8(readAll(ini)),
+                 QStringLiteral("[Settings]\nLanguage=en\ndefmf=") + home +
+                     QStringLiteral("Music/\ndefif=") + home + QStringLiteral("Pictures/\ndefpf=") +
+                     home +
+                     QStringLiteral("BrelRidadPlayer/Publish/\ndefs1=\ndefs2=\ncbdefs=1\n"
+                                    "bsan=1\nautorefresh=1\n"));
+        QCOMPARE(QFile::permissions(ini), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(windows.frmMain->projectDialogFolder(),
+                 home + QStringLiteral("BrelRidadPlayer/Project/"));
+        QVERIFY(QFileInfo(windows.frmMain->projectDialogFolder()).isDir());
+        QVERIFY(windows.frmMain->close());
+        // The installation folder stays as it was: empty.
+        QCOMPARE(QDir(rig.exeDir).entryList(kEveryEntry), QStringList());
+        QVERIFY(rig.dialogs.shown().isEmpty());
+    }
+
     void handWrittenFileIsReadAndCorrected() {
         // A lower-case section name and keys in any case; a deleted music folder and song.
         Rig rig;
