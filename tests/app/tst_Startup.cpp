@@ -102,6 +102,32 @@ private Q_SLOTS:
         QVERIFY(rig.dialogs.shown().isEmpty());
     }
 
+    void projectOnTheCommandLineTakesTheWizardsPlace() {
+        Rig rig;
+        const QString missing = rig.root.path() + QStringLiteral("gone.ppl");
+        rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+        const AppWindows windows = StartApplication(
+            {rig.exeDir, PrepareAppDataDir(rig.dataBase), rig.tempBase}, rig.dialogs, missing);
+        // A wizard showing up would run its own modal loop: it is noted and closed.
+        QString modalSeen;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, this, [&modalSeen] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                modalSeen = modal->objectName();
+                modal->reject();
+            }
+        });
+        guard.start(50);
+        // Opened from the event loop once the window is up, as main() shows it.
+        QVERIFY(rig.dialogs.shown().isEmpty());
+        windows.frmMain->show();
+        windows.frmMain->activateWindow();
+        QTRY_COMPARE(rig.dialogs.shownTexts(),
+                     QStringList{QStringLiteral("The project file you selected does not exist!")});
+        QTest::qWait(300);
+        QCOMPARE(modalSeen, QString());
+    }
+
     void handWrittenFileIsReadAndCorrected() {
         // A lower-case section name and keys in any case; a deleted music folder and song.
         Rig rig;

@@ -74,17 +74,16 @@ mkdir -p "$home" "$work/tmp" "$runtime"
 chmod 700 "$runtime"
 snapshot() { (cd "$prefix" && find . -printf '%p %s %m %T@\n' | sort); }
 before=$(snapshot)
-run() {
-    env -i PATH="$PATH" HOME="$home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$runtime" \
-        QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 "$prefix/bin/brelplayer" "$@"
-}
+user_env=(env -i PATH="$PATH" HOME="$home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$runtime"
+    QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
 
-version=$(run --version)
+version=$("${user_env[@]}" "$prefix/bin/brelplayer" --version)
 [[ "$version" =~ ^Brellin\ Durud\ Ridad\ Player\ [0-9]+\.[0-9]+ ]] || fail "--version said: $version"
 
 settings=$home/.config/BrelRidadPlayer/brelmusicplayer.ini
 [ ! -e "$settings" ] || fail "--version wrote the settings file"
-run >"$work/run.log" 2>&1 &
+# env replaces itself with the program, so $! is the program's own process.
+"${user_env[@]}" "$prefix/bin/brelplayer" >"$work/run.log" 2>&1 &
 pid=$!
 for _ in $(seq 1 600); do
     [ -s "$settings" ] && grep -q '^autorefresh=' "$settings" && break
