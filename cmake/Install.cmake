@@ -16,7 +16,7 @@ foreach(folder IN LISTS BREL_DATA_FOLDERS)
         install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} DESTINATION ${BREL_INSTALL_DATADIR})
     endif()
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/docs/skins.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/skins.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brelplayer)
 
 # Desktop integration: the menu entry, the icon in every size and the .ppl file type.
 set(BREL_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
@@ -29,8 +29,8 @@ install(FILES ${BREL_PACKAGING_DIR}/icons/brelplayer.svg
 install(DIRECTORY ${BREL_PACKAGING_DIR}/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")
 
-# The Debian package. Library dependencies come from dpkg-shlibdeps; the preview's web engine
-# runs its pages in a helper program that no library names.
+# The Debian package. Library dependencies (the web engine's helper program included) come from
+# dpkg-shlibdeps; the file type and the icon need the desktop's databases.
 set(CPACK_PACKAGE_NAME brelplayer)
 set(CPACK_PACKAGE_VENDOR "Brellin Durud Ridad Player developers")
 set(CPACK_PACKAGE_CONTACT "Brellin Durud Ridad Player developers <brelplayer@localhost>")
@@ -41,6 +41,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, shared-mime-info, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, hicolor-icon-theme")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
