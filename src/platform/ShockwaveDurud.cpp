@@ -93,6 +93,8 @@ TShockwaveDurudEx::TShockwaveDurudEx(QWidget* parent)
     layout->addWidget(m_view);
     // Focusing the control focuses the page, so the movie's keyboard controls work.
     setFocusProxy(m_view);
+    // A file dropped on the preview is the window's to take; the page never navigates to it.
+    m_view->setAcceptDrops(false);
     configurePage();
     connect(m_view, &QWebEngineView::loadFinished, this, &TShockwaveDurudEx::onLoadFinished);
     resize(100, 100);
@@ -150,6 +152,10 @@ void TShockwaveDurudEx::setMovie(const QString& path) {
         m_view->setUrl(QUrl(QStringLiteral("about:blank")));
     }
     Q_EMIT movieChanged(path);
+}
+
+void TShockwaveDurudEx::setPreferredLanguage(const QString& code) {
+    m_profile->setHttpAcceptLanguage(code);
 }
 
 void TShockwaveDurudEx::setScaleMode(int mode) {

@@ -29,6 +29,10 @@ public:
     // reloads it. A missing folder shows an empty page.
     void setMovie(const QString& path);
 
+    // The language the movie's page asks for (Accept-Language, navigator.languages): the
+    // player's own messages follow it. Takes effect at the next load.
+    void setPreferredLanguage(const QString& code);
+
     int ScaleMode() const { return m_scaleMode; }
     // ShowAll zooms the movie to fit the control keeping its proportions; NoScale shows it at
     // its own size.

@@ -1,7 +1,12 @@
 #include "player/LivePreview.h"
 
+#include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include "platform/FileNames.h"
 #include "platform/ShockwaveDurud.h"
@@ -9,6 +14,8 @@
 namespace {
 
 constexpr int kRefreshDelayMs = 1000;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
 
 // Where the control starts along one axis: centred when it is smaller than the box.
 int centredOffset(int boxExtent, int controlExtent) {
@@ -29,6 +36,67 @@ LivePreview::LivePreview(TShockwaveDurudEx* control, QScrollArea* box, const QSt
     m_timer->setInterval(kRefreshDelayMs);
     connect(m_timer, &QTimer::timeout, this, &LivePreview::reload);
     placeControlInBox();
+    m_box->viewport()->installEventFilter(this);
+    watchForWheel(m_control);
+}
+
+void LivePreview::watchForWheel(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children()) {
+        if (child->isWidgetType()) {
+            watchForWheel(child);
+        }
+    }
+}
+
+bool LivePreview::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Resize:
+            if (watched == m_box->viewport()) {
+                centreControl();
+            }
+            break;
+        case QEvent::ChildAdded:
+            // The web view makes its drawing widget when it first shows a page.
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {
+                watchForWheel(child);
+            }
+            break;
+        case QEvent::Wheel:
+            if (watched != m_box->viewport()) {
+                return scrollBoxBy(static_cast<QWheelEvent*>(event)->angleDelta());
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool LivePreview::scrollBoxBy(const QPoint& angleDelta) {
+    const bool across = std::abs(angleDelta.x()) > std::abs(angleDelta.y());
+    const int delta = across ? angleDelta.x() : angleDelta.y();
+    QScrollBar* bar = across ? m_box->horizontalScrollBar() : m_box->verticalScrollBar();
+    if (delta == 0) {
+        return false;
+    }
+    // Turning the wheel away from the user (a positive delta) moves towards the top or left.
+    const int target = delta > 0 ? bar->minimum() : bar->maximum();
+    if (bar->value() == target) {
+        return false;
+    }
+    // A notch moves the usual number of lines; a touchpad's small deltas move a little each.
+    const int pixels = delta * QApplication::wheelScrollLines() * bar->singleStep() / kWheelNotch;
+    const int step = pixels != 0 ? pixels : (delta > 0 ? 1 : -1);
+    bar->setValue(bar->value() - step);
+    return true;
+}
+
+void LivePreview::centreControl() {
+    const QSize box = m_box->maximumViewportSize();
+    m_control->move(centredOffset(box.width(), m_control->width()),
+                    centredOffset(box.height(), m_control->height()));
+    fitPageToControl();
 }
 
 void LivePreview::placeControlInBox() {
@@ -90,6 +158,11 @@ QString LivePreview::placeholderPath(const QString& fileName) const {
     const QString found = FileNames::resolve(m_exeDir, relative);
     // A missing placeholder still gets its path: the control then shows an empty page.
     return found.isEmpty() ? m_exeDir + relative : found;
+}
+
+void LivePreview::setLanguage(const QString& language) {
+    m_language = language;
+    m_control->setPreferredLanguage(language);
 }
 
 QString LivePreview::noProjectMoviePath() const {

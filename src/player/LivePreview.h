@@ -17,6 +17,8 @@ class TShockwaveDurudEx;
 // The window keeps the control inside `box` and calls RequestPreviewRefresh after every edit,
 // ForcePreviewRefresh after New, Open, Close, skin changes and the Refresh command. The box is
 // set up here: no border, white, the control placed on the box's page (made when it has none).
+// The control stays centred while the box changes size, and the mouse wheel over the control
+// scrolls the box as long as the box can move that way; after that the movie gets the wheel.
 class LivePreview : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +26,9 @@ public:
     LivePreview(TShockwaveDurudEx* control, QScrollArea* box, const QString& exeDir,
                 QObject* parent = nullptr);
 
-    // The language whose placeholder movies are shown; "en" until set.
-    void setLanguage(const QString& language) { m_language = language; }
+    // The language whose placeholder movies are shown and whose messages the player's own
+    // texts use; "en" until set.
+    void setLanguage(const QString& language);
     const QString& language() const { return m_language; }
 
     // The movie the next reload loads; takes effect at that reload.
@@ -61,6 +64,9 @@ Q_SIGNALS:
     // A reload has loaded the placeholder and then the preview movie.
     void reloaded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void reload();
     void arm();
@@ -68,6 +74,9 @@ private:
     void applyScaleMode();
     void placeControlInBox();
     void fitPageToControl();
+    void centreControl();
+    void watchForWheel(QObject* object);
+    bool scrollBoxBy(const QPoint& angleDelta);
 
     TShockwaveDurudEx* m_control;
     QScrollArea* m_box;

@@ -1,8 +1,10 @@
 #include "player/uPlayerOptions.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -190,8 +192,18 @@ bool TfrmPlayerOptions::execOnPage(int page) {
     return exec() == QDialog::Accepted;
 }
 
+void TfrmPlayerOptions::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        // The language file writes the caption with a sample position after it.
+        static const QRegularExpression position(QStringLiteral("\\d+$"));
+        m_volumeCaption = ui->lblVolume->text().remove(position);
+        showVolume(ui->tbVolume->value());
+    }
+}
+
 void TfrmPlayerOptions::showVolume(int position) {
-    ui->lblVolume->setText(QStringLiteral("Volume : %1").arg(position));
+    ui->lblVolume->setText(m_volumeCaption + QString::number(position));
     ui->tbVolume->setToolTip(QString::number(position));
 }
 

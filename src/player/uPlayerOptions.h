@@ -42,6 +42,10 @@ public:
     // the order they are written.
     QList<OptionWrite> valuesToWrite() const;
 
+protected:
+    // A new language: the volume caption is taken from the translated label.
+    void changeEvent(QEvent* event) override;
+
 private:
     void showVolume(int position);
     void setCaptionSupported(const QString& id, bool supported);
@@ -49,4 +53,5 @@ private:
     void showDefaults();
 
     std::unique_ptr<Ui::TfrmPlayerOptions> ui;
+    QString m_volumeCaption = QStringLiteral("Volume : ");  // before the position
 };

@@ -36,13 +36,16 @@ QUrl PagePreview::open(QWidget* parent, const QString& pagePath) {
             parent, QStringLiteral("The preview cannot be shown. %1").arg(m_server.errorString()));
         return {};
     }
+    openAddress(parent, url, noBrowserMessage(url));
+    return url;
+}
+
+void PagePreview::openAddress(QWidget* parent, const QUrl& url, const QString& noBrowserMessage) {
     QPointer<QWidget> owner(parent);
     QPointer<PagePreview> self(this);
-    m_opener(url, [self, owner, url](bool opened) {
+    m_opener(url, [self, owner, noBrowserMessage](bool opened) {
         if (!opened && self) {
-            self->m_dialogs.message(owner.data(), UserDialogs::Kind::Information,
-                                    noBrowserMessage(url));
+            self->m_dialogs.message(owner.data(), UserDialogs::Kind::Information, noBrowserMessage);
         }
     });
-    return url;
 }

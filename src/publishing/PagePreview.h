@@ -29,6 +29,9 @@ public:
     // folder cannot be served (the message is shown at once then). A browser that does not start
     // is reported later, over `parent` while it still exists.
     QUrl open(QWidget* parent, const QString& pagePath);
+    // Opens an address that needs no serving (a page of the installed user guide) in the same
+    // browser; when no browser takes it, `noBrowserMessage` is shown over `parent`.
+    void openAddress(QWidget* parent, const QUrl& url, const QString& noBrowserMessage);
 
     static QString noBrowserMessage(const QUrl& url);
 

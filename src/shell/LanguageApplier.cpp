@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "platform/FileNames.h"
 
@@ -61,10 +64,22 @@ void setHint(QWidget* widget, const QString& hint) {
     widget->setStatusTip(hint);
 }
 
-// A menu item shows its text as caption and as hint.
+// Whether a tool button shows this command: its tool tip is then the button's hint.
+bool shownByToolButton(const QAction* action) {
+    const QList<QObject*> users = action->associatedObjects();
+    return std::any_of(users.begin(), users.end(), [action](const QObject* user) {
+        const auto* button = qobject_cast<const QToolButton*>(user);
+        return button != nullptr && button->defaultAction() == action;
+    });
+}
+
+// A menu item shows its text as caption and as hint; the hint of an item whose command a tool
+// button shows is its status tip only, the tool tip being the button's.
 void applyToMenuItem(QAction* action, const QString& text) {
     action->setText(text);
-    action->setToolTip(withoutMnemonics(text));
+    if (!shownByToolButton(action)) {
+        action->setToolTip(withoutMnemonics(text));
+    }
     action->setStatusTip(withoutMnemonics(text));
 }
 
@@ -86,6 +101,11 @@ bool applyToTabPage(QWidget* widget, const QString& text) {
 void applyToWidget(QWidget* widget, const ControlText& entry) {
     if (auto* menu = qobject_cast<QMenu*>(widget)) {
         applyToMenuItem(menu->menuAction(), entry.text);
+    } else if (auto* tool = qobject_cast<QToolButton*>(widget);
+               tool != nullptr && tool->defaultAction() != nullptr) {
+        // The button shows its command: the hint goes where the button reads it at every
+        // change of the command, and the caption stays the menu item's.
+        tool->defaultAction()->setToolTip(entry.hint);
     } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
         check->setText(entry.text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

@@ -24,3 +24,16 @@ MainPlacement StartupPlacement(const QRect& screen, const QSize& designed, int f
     placement.geometry = QRect(QPoint(x, y), designed);
     return placement;
 }
+
+QRect KeptOnScreen(const QRect& remembered, const QRect& available, const QSize& minimum) {
+    if (!remembered.isValid() || !available.isValid()) {
+        return {};
+    }
+    const QSize size(std::min(std::max(remembered.width(), minimum.width()), available.width()),
+                     std::min(std::max(remembered.height(), minimum.height()), available.height()));
+    const int x =
+        std::clamp(remembered.x(), available.left(), available.right() + 1 - size.width());
+    const int y =
+        std::clamp(remembered.y(), available.top(), available.bottom() + 1 - size.height());
+    return QRect(QPoint(x, y), size);
+}

@@ -40,10 +40,12 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     connectSkinCommands();
     connectDialogCommands();
     connectPublishCommands();
+    setUpFileDrops();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         placeOnScreen(screen->geometry());
     }
+    restorePlacement();
     m_folders = ResolveAppFolders(inputs);
     prepareFolders();
     setUpPreview();
@@ -55,7 +57,8 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     ClearFolder(m_folders.WorkDir);
     enterNoProjectState();
     applyAutoRefreshSetting();
-    setWindowTitle(QString(kCaptionFormat).replace(QStringLiteral("%s"), ApplicationTitle()));
+    m_programCaption = QString(kCaptionFormat).replace(QStringLiteral("%s"), ApplicationTitle());
+    updateCaption();
     m_creating = false;
 }
 
@@ -63,6 +66,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::setUpForm() {
     ui->setupUi(this);
+    setUpResizing();
     setUpSplitters();
     setUpToolIcons();
     setUpListMenus();
@@ -77,6 +81,7 @@ void TfrmMain::setUpForm() {
     connect(ui->CtrlPage, &QTabWidget::currentChanged, this, &TfrmMain::pageChanged);
     connect(ui->miAbout, &QAction::triggered, this, &TfrmMain::showAboutBox);
     connectHelpCommands();
+    setUpKeyboard();
 }
 
 void TfrmMain::setUpListMenus() {
@@ -114,7 +119,7 @@ void TfrmMain::setUpPreview() {
     m_pagePreview = new PagePreview(PreviewServer::shared(), m_dialogs, this);
     connect(this, &TfrmMain::previewRefreshRequested, this, &TfrmMain::RequestPreviewRefresh);
     connect(ui->miRefresh, &QAction::triggered, this, &TfrmMain::ForcePreviewRefresh);
-    connect(ui->ToolButton8, &QToolButton::clicked, ui->miRefresh, &QAction::trigger);
+    shareWithButton(ui->miRefresh, ui->ToolButton8);
 }
 
 const QString& TfrmMain::previewMoviePath() const {
@@ -271,6 +276,9 @@ void TfrmMain::shutDown() {
         }
     }
     SaveDefaults();
+    if (m_firstShowDone) {
+        rememberPlacement();
+    }
     SetCommandState(false);
     ClearFolder(m_folders.WorkDir);
     RemoveScratchDir(m_folders.ScratchDir);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ class QRadioButton;
 class QToolButton;
 enum class MediaFolder;
 enum class MoveDirection;
+enum class DropPlace;
 class QMenu;
 class LivePreview;
 class PagePreview;
@@ -89,8 +91,10 @@ public:
     const QString& documentPath() const;
     const QString& projectFilePath() const { return m_projectFilePath; }
     bool isModified() const { return m_modified; }
-    // Every editing operation calls this after changing the document or the working folder.
-    void setModified() { m_modified = true; }
+    // The one place the modified flag is set: every editing operation calls it after changing
+    // the document or the working folder, the project commands clear it. The caption's unsaved
+    // mark follows it.
+    void setModified(bool modified = true);
     // The recent projects; read from the user's settings when the window is first shown.
     TRecentItems* recentItems() const { return m_recent; }
 
@@ -108,6 +112,10 @@ public:
     void SaveProject();
     void SaveProjectAs();
     void CloseProject();
+    // Opens a project handed in from outside the menus (a file dropped on the window, or one a
+    // second launch hands over), as opening a recent project does: the save-changes question
+    // first, then the usual messages for a missing or broken file.
+    void openProjectFromOutside(const QString& path);
     // Asks to save unsaved changes; false when the command that asked must stop.
     bool ConfirmSaveChanges();
 
@@ -128,6 +136,8 @@ public:
     // while a default song marker is set.
     void AddRemoteSong();
     void AddLocalSongs();
+    // Adds these music files to the focused album as Add Local Songs does with its choice.
+    void addLocalSongFiles(const QStringList& files);
     void DeleteSongs();
     void MoveSongs(MoveDirection direction);
     void SelectAllSongs();
@@ -193,6 +203,10 @@ private:
     void setUpToolIcons();
     void setUpListMenus();
     void connectHelpCommands();
+    // The tool button shows and runs `command` itself; its designed hint becomes the command's
+    // tool tip, where translations put it too.
+    static void shareWithButton(QAction* command, QToolButton* button);
+    void setUpKeyboard();
     // One command from the menu bar, its twin in a list's pop-up menu and its tool button.
     void connectCommand(QAction* item, QMenu* popUp, const char* popUpItem, QToolButton* button,
                         const std::function<void()>& command);
@@ -207,6 +221,15 @@ private:
     // nothing stops the window from closing.
     bool closeQueryAllowsClose();
     void shutDown();
+
+    // Caption, size and place, and dropped files, in uMainFrame.cpp.
+    void updateCaption();
+    void setUpResizing();
+    void applyPreviewBandHeight();
+    void restorePlacement();
+    void rememberPlacement() const;
+    void setUpFileDrops();
+    void takeFileDrop(const QList<QUrl>& urls, DropPlace place);
 
     // Project commands, in uMainProject.cpp.
     void connectProjectCommands();
@@ -319,6 +342,8 @@ private:
     QString m_projectFilePath;
     QString m_skinId;
     bool m_modified = false;
+    // The caption without a project: the program's, or the language file's.
+    QString m_programCaption;
     TRecentItems* m_recent = nullptr;
     SkinChooser* m_skinChooser = nullptr;
     bool m_startWizardPending = false;
@@ -335,4 +360,6 @@ private:
     SongMediaField m_songPicture;
     // The edit area's height chosen by the placement, kept until the user drags the splitter.
     int m_editHeight = 0;
+    // The user has dragged the border between the preview band and the pages.
+    bool m_previewDragged = false;
 };

@@ -5,8 +5,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "platform/OpenUrl.h"
 #include "platform/ShockwaveDurud.h"
+#include "platform/UserDialogs.h"
+#include "publishing/PagePreview.h"
 #include "shell/EditorColours.h"
 #include "shell/HelpLinks.h"
 #include "shell/MainPlacement.h"
@@ -36,9 +37,8 @@ void TfrmMain::SetCommandState(bool projectOpen) {
           ui->miRefresh, ui->miCS, ui->mnDefaultSettings, ui->mnDisplayOptions, ui->mnTextLabels}) {
         item->setEnabled(projectOpen);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ui->ToolButton9, ui->ToolButton8, ui->ToolButton6, ui->ToolButton4, ui->ToolButton3,
-             ui->SwfPlayer, ui->CtrlPage}) {
+    // The tool buttons follow the commands they show.
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->SwfPlayer, ui->CtrlPage}) {
         control->setEnabled(projectOpen);
     }
     for (QMenu* menu : {ui->mnAlbum, ui->mnSong}) {
@@ -72,12 +72,12 @@ void TfrmMain::colourListsAndEditors(bool projectOpen) {
 
 void TfrmMain::placeOnScreen(const QRect& screen) {
     const MainPlacement placement = StartupPlacement(screen);
-    // The frame is not dragged to another size; code may still resize the window.
-    setMinimumSize(0, 0);
+    // The designed size is where the window starts; the user may make it larger or maximise it
+    // (the preview band takes the room), or as small as the designed limits.
+    setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(placement.geometry.size());
     move(placement.geometry.topLeft());
-    setFixedSize(placement.geometry.size());
     m_editHeight = placement.compact ? kLowScreenEditHeight : kDesignedEditHeight;
     applyEditHeight();
 }
@@ -95,6 +95,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     // each new height keeps the edit area at the height the placement chose.
     if (watched == ui->splHorz && event->type() == QEvent::Resize) {
         applyEditHeight();
+    }
+    if (watched->objectName() == QLatin1String("splPreview") && event->type() == QEvent::Resize) {
+        applyPreviewBandHeight();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -116,23 +119,51 @@ void TfrmMain::setUpSplitters() {
 void TfrmMain::connectCommand(QAction* item, QMenu* popUp, const char* popUpItem,
                               QToolButton* button, const std::function<void()>& command) {
     connect(item, &QAction::triggered, this, command);
-    // The pop-up items stay enabled; each command checks its own preconditions.
+    // The pop-up items keep their own names, which the language files translate; they stay
+    // enabled and each command checks its own preconditions.
     if (auto* twin = popUp->findChild<QAction*>(QString::fromLatin1(popUpItem))) {
         connect(twin, &QAction::triggered, this, command);
     }
     if (button != nullptr) {
-        connect(button, &QToolButton::clicked, item, &QAction::trigger);
+        shareWithButton(item, button);
     }
 }
 
+void TfrmMain::shareWithButton(QAction* command, QToolButton* button) {
+    // The button copies its default action's tool tip at every change of the action (enabling
+    // included), so the hint has to live in the action.
+    command->setToolTip(button->toolTip());
+    button->setDefaultAction(command);
+}
+
+void TfrmMain::setUpKeyboard() {
+    // Delete acts on the list that has the focus; in an editor it stays a key of the editor.
+    for (const auto& [command, list] :
+         {std::pair{ui->miAlbumDelete, ui->ListAl}, std::pair{ui->miSongDelete, ui->ListSg}}) {
+        command->setShortcut(QKeySequence(Qt::Key_Delete));
+        command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        list->addAction(command);
+    }
+    ui->miRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+}
+
 void TfrmMain::connectHelpCommands() {
-    const auto opens = [this](QAction* item, const QString& address) {
-        connect(item, &QAction::triggered, this, [address] { OpenUrl(address); });
+    // The guide is read from the copy installed with the program, in the browser the previews
+    // use; a missing copy is said plainly instead of showing the browser's "file not found".
+    const auto opens = [this](QAction* item, const HelpLinks::GuidePage& page) {
+        connect(item, &QAction::triggered, this, [this, page] {
+            const QUrl url = HelpLinks::GuidePageUrl(m_folders.ExeDir, page);
+            if (!url.isValid()) {
+                m_dialogs.error(this, HelpLinks::MissingGuideMessage(m_folders.ExeDir + page.file));
+                return;
+            }
+            m_pagePreview->openAddress(this, url, HelpLinks::NoBrowserForGuideMessage(url));
+        });
     };
     opens(ui->miHelp, HelpLinks::userGuide());
     opens(ui->miCSupport, HelpLinks::support());
     opens(ui->miProducts, HelpLinks::otherProducts());
-    connect(ui->ToolButton11, &QToolButton::clicked, ui->miHelp, &QAction::trigger);
+    shareWithButton(ui->miHelp, ui->ToolButton11);
 }
 
 void TfrmMain::showAboutBox() {

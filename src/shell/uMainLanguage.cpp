@@ -8,8 +8,8 @@
 
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
-#include "shell/LanguageApplier.h"
 #include "shell/LanguageFiles.h"
+#include "shell/LanguageKeeper.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -38,11 +38,21 @@ void TfrmMain::LoadLanguages() {
     if (choice.listIndex >= 0) {
         m_settings.LanguageCharset = languages[choice.listIndex].charset;
     }
+    // Every dialog there is changes at once; those made later get the texts when first shown.
     QList<QWidget*> windows{this};
-    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (QDialog* dialog : findChildren<QDialog*>()) {
         windows << dialog;
     }
-    ApplyLanguageTexts(choice.texts, windows);
+    auto* keeper = findChild<LanguageKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+    if (keeper == nullptr) {
+        keeper = new LanguageKeeper(this);
+    }
+    // A caption the language gives the main window replaces the program's, before the project's
+    // name and unsaved mark are put in front of it again.
+    setWindowTitle(m_programCaption);
+    keeper->apply(choice.texts, windows);
+    m_programCaption = windowTitle();
+    updateCaption();
     m_preview->setLanguage(m_settings.Language);
     CopyContextCaptions();
     if (ui->ListAl->currentRow() >= 0 && ui->ListAl->selectedItems().size() == 1) {

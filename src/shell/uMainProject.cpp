@@ -40,11 +40,10 @@ void TfrmMain::connectProjectCommands() {
     connect(ui->miSPL, &QAction::triggered, this, &TfrmMain::SaveProject);
     connect(ui->miSas, &QAction::triggered, this, &TfrmMain::SaveProjectAs);
     connect(ui->miClose, &QAction::triggered, this, &TfrmMain::CloseProject);
-    for (const auto& [button, command] :
-         {std::pair{ui->ToolButton1, ui->miNew}, std::pair{ui->ToolButton2, ui->miOPL},
-          std::pair{ui->ToolButton3, ui->miSPL}, std::pair{ui->ToolButton4, ui->miClose}}) {
-        connect(button, &QToolButton::clicked, command, &QAction::trigger);
-    }
+    shareWithButton(ui->miNew, ui->ToolButton1);
+    shareWithButton(ui->miOPL, ui->ToolButton2);
+    shareWithButton(ui->miSPL, ui->ToolButton3);
+    shareWithButton(ui->miClose, ui->ToolButton4);
     // The Open button's arrow offers the recent projects.
     auto* pmRec = new QMenu(this);
     pmRec->setObjectName(QStringLiteral("pmRec"));
@@ -85,7 +84,7 @@ bool TfrmMain::ConfirmSaveChanges() {
             SaveProject();
             return !m_modified;
         case UserDialogs::Answer::No:
-            m_modified = false;
+            setModified(false);
             return true;
         default:
             return false;
@@ -135,6 +134,8 @@ bool TfrmMain::loadProjectDocument(const QString& path) {
     if (ui->ListAl->count() > 0) {
         ShowAlbum(0);
     }
+    // A project just made or unpacked has nothing to save yet.
+    setModified(false);
     return true;
 }
 
@@ -146,12 +147,12 @@ void TfrmMain::addDefaultSongs() {
     if (!m_settings.defs1.isEmpty()) {
         m_defaultSongMarker1 = true;
         AddRemoteSong();
-        m_modified = false;
+        setModified(false);
     }
     if (!m_settings.defs2.isEmpty()) {
         m_defaultSongMarker2 = true;
         AddRemoteSong();
-        m_modified = false;
+        setModified(false);
     }
     m_defaultSongMarker1 = m_defaultSongMarker2 = false;
 }
@@ -168,6 +169,10 @@ void TfrmMain::OpenProject() {
         return;
     }
     openChosenProject(path);
+}
+
+void TfrmMain::openProjectFromOutside(const QString& path) {
+    OpenRecentProject(path);
 }
 
 void TfrmMain::OpenRecentProject(const QString& path) {
@@ -213,7 +218,7 @@ bool TfrmMain::openProjectFile(const QString& path) {
     }
     m_projectFilePath = path;
     addToRecent(path);
-    m_modified = false;
+    setModified(false);
     m_songEditor->discard();
     return true;
 }
@@ -222,7 +227,7 @@ void TfrmMain::returnToNoProject(const QString& message) {
     // Nothing of a project that could not be opened stays behind to be saved or published.
     ClearFolder(m_folders.WorkDir);
     closeFromStep3();
-    m_modified = false;
+    setModified(false);
     m_dialogs.error(this, message);
 }
 
@@ -289,7 +294,7 @@ bool TfrmMain::writeProjectTo(const QString& path) {
     } else {
         m_projectFilePath = path;
         addToRecent(path);
-        m_modified = false;
+        setModified(false);
     }
     showWaitPanel(false);
     return outcome.archive.ok();
@@ -311,6 +316,7 @@ void TfrmMain::closeFromStep3() {
     ForcePreviewRefresh();
     SetCommandState(false);
     m_projectFilePath.clear();
+    updateCaption();
 }
 
 void TfrmMain::showWaitPanel(bool shown) {

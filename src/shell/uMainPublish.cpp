@@ -19,9 +19,9 @@
 
 void TfrmMain::connectPublishCommands() {
     connect(ui->miPPL, &QAction::triggered, this, &TfrmMain::PublishProject);
-    connect(ui->ToolButton6, &QToolButton::clicked, ui->miPPL, &QAction::trigger);
+    shareWithButton(ui->miPPL, ui->ToolButton6);
     connect(ui->miPiB, &QAction::triggered, this, &TfrmMain::PreviewInBrowser);
-    connect(ui->ToolButton9, &QToolButton::clicked, ui->miPiB, &QAction::trigger);
+    shareWithButton(ui->miPiB, ui->ToolButton9);
     connect(ui->miFtpSetting, &QAction::triggered, this, &TfrmMain::openFtpSettings);
 }
 

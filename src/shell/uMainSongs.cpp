@@ -163,6 +163,10 @@ void TfrmMain::AddLocalSongs() {
     m_songEditor->commitPending();
     const QStringList files =
         m_dialogs.openFiles(this, QStringLiteral("Open"), m_settings.defmf, kMusicFilter);
+    addLocalSongFiles(files);
+}
+
+void TfrmMain::addLocalSongFiles(const QStringList& files) {
     if (files.isEmpty()) {
         return;
     }

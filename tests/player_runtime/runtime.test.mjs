@@ -224,6 +224,52 @@ describe('playing', () => {
   });
 });
 
+describe('the runtime\'s own messages', () => {
+  // The visitor's browser language picks the messages; a language the program does not ship,
+  // or none, gives English.
+  const cases = [
+    ['de-DE', 'de', '„Garbage“ lässt sich nicht abspielen.', /Wiedergabeliste/],
+    ['fr-CA', 'fr', 'Impossible de lire « Garbage ».', /liste de lecture/],
+    ['es', 'es', 'No se puede reproducir «Garbage».', /lista de reproducción/],
+    ['nl-NL', null, 'Cannot play "Garbage".', /playlist file/],
+  ];
+  // Playing has passed over the missing and the broken song and reached the good one.
+  const pastTheBrokenSongs = (page) => page.waitForFunction(() => {
+    const p = document.querySelector('[data-brel-player]').brelPlayer;
+    return p.cur && p.cur.s === 2 && !p.audio.paused && p.audio.currentTime > 0;
+  }, null, { timeout: 15000 });
+
+  for (const [locale, lang, cannotPlay, unreadable] of cases) {
+    test(`${locale}: a broken song and an unreadable document`, async () => {
+      const context = await browser.newContext({ locale });
+      try {
+        const { page } = await openMovie(context, sites.broken);
+        await pastTheBrokenSongs(page);
+        assert.equal(await page.textContent('[data-brel="status"]'), cannotPlay);
+        // Marked, so that a screen reader reads it in its own language inside an English movie.
+        assert.equal(await page.getAttribute('[data-brel="status"]', 'lang'), lang ?? 'en');
+        const failed = await openMovie(context, sites.unreadable);
+        assert.match(await failed.page.textContent('[data-brel="status"]'), unreadable);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('a song title is shown as it is, "$&" and all', async () => {
+    const context = await browser.newContext({ locale: 'de' });
+    try {
+      const doc = fixture('broken-songs.xml').replace('<title>Garbage</title>', () => '<title>$&amp; $1</title>');
+      site('dollar', doc, { extra: { 'radio/garbage.mp3': 'this is not audio '.repeat(200) } });
+      const { page } = await openMovie(context, sites.dollar);
+      await pastTheBrokenSongs(page);
+      assert.equal(await page.textContent('[data-brel="status"]'), '„$& $1“ lässt sich nicht abspielen.');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('end of a song', () => {
   // [play_mode, loop button pressed, song playing (album:song), what follows (album:song or "stop")]
   const cases = [

@@ -9,9 +9,11 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "TestMain.h"
 #include "platform/PreviewServer.h"
+#include "platform/ShockwaveDurud.h"
 #include "publishing/FolderCopy.h"
 
 namespace {
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void readsTheDocumentBesideTheMovie();
     void playsALocalSong();
     void reportsAMissingDocument();
+    void speaksThePreviewLanguage();
 };
 
 void TestPreviewEngine::readsTheDocumentBesideTheMovie_data() {
@@ -146,6 +149,23 @@ void TestPreviewEngine::reportsAMissingDocument() {
                      QStringLiteral("document.querySelector('[data-brel=\"status\"]').textContent"))
                 .toString()
                 .contains(QStringLiteral("playlist file")));
+}
+
+// The preview control asks for the program's language, and the player's own messages follow it.
+void TestPreviewEngine::speaksThePreviewLanguage() {
+    ScratchFolder scratch;
+    const QString work = makeProject(scratch, "mini-pebble", QByteArray());
+    QVERIFY(QFile::remove(work + QStringLiteral("mp3player.xml")));
+    TShockwaveDurudEx preview;
+    preview.setPreferredLanguage(QStringLiteral("de"));
+    preview.setMovie(work + QStringLiteral("mp3player.swf"));
+    QWebEnginePage& page = *preview.view()->page();
+    QVERIFY(waitFor(page, kState + QStringLiteral(" === 'error'")));
+    QCOMPARE(evaluate(page, QStringLiteral("navigator.language")).toString(), QStringLiteral("de"));
+    QVERIFY(evaluate(page,
+                     QStringLiteral("document.querySelector('[data-brel=\"status\"]').textContent"))
+                .toString()
+                .contains(QStringLiteral("Wiedergabeliste")));
 }
 
 BREL_TEST_MAIN(TestPreviewEngine)

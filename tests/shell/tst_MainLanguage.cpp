@@ -5,13 +5,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSlider>
 #include <QTabWidget>
 
 #include "ProjectRig.h"
 #include "TestMain.h"
+#include "app/AppStartup.h"
 #include "platform/ShockwaveDurud.h"
+#include "player/uPlayerOptions.h"
 #include "shell/OwnedDialog.h"
 #include "shell/uDefSet.h"
+#include "shell/uWizard.h"
 
 namespace {
 
@@ -84,7 +88,9 @@ private Q_SLOTS:
         rig.window->settings().Language = QStringLiteral("de");
         rig.window->show();
         QCOMPARE(rig.action("miNew")->text(), QStringLiteral("&Neu..."));
-        QCOMPARE(rig.action("miNew")->toolTip(), QStringLiteral("Neu..."));
+        QCOMPARE(rig.action("miNew")->statusTip(), QStringLiteral("Neu..."));
+        // Its tool tip is the hint of the tool button that shows the command.
+        QCOMPARE(rig.action("miNew")->toolTip(), QStringLiteral("New"));
         // A hint without a text clears the caption.
         QCOMPARE(rig.window->findChild<QLabel*>(QStringLiteral("lblAlbums"))->text(), QString());
         // The pop-up translation reaches its twin in the menu bar.
@@ -127,6 +133,7 @@ private Q_SLOTS:
     // is the design text again.
     void deutschAtOnceStoredAndAtNextStart() {
         ProjectRig rig(false);
+        CreateAppDialogs(rig.window.get());
         auto* defSet = OwnedDialog<TfrmDefSet>(rig.window.get());
         rig.window->show();
         const QStringList english = visibleTexts(*rig.window);
@@ -161,7 +168,7 @@ private Q_SLOTS:
             FolderInputs{rig.exeDir, PrepareAppDataDir(rig.root.path() + QStringLiteral("data")),
                          rig.root.path() + QStringLiteral("tmp")},
             rig.dialogs);
-        OwnedDialog<TfrmDefSet>(rig.window.get());
+        CreateAppDialogs(rig.window.get());
         rig.window->show();
         QCOMPARE(rig.window->settings().Language, QStringLiteral("de"));
         QCOMPARE(rig.action("mnFile")->text(), QStringLiteral("&Datei"));
@@ -170,6 +177,47 @@ private Q_SLOTS:
         languageItem(*rig.window, QStringLiteral("English"))->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(visibleTexts(*rig.window), english);
+    }
+
+    // A dialog made after the choice (the start wizard is made for each showing) comes up in the
+    // language when first shown; what its own code writes later stays until the next choice.
+    void dialogMadeLaterComesUpInTheLanguage() {
+        ProjectRig rig(false);
+        rig.window->show();
+        languageItem(*rig.window, QStringLiteral("Deutsch"))->trigger();
+
+        TfrmWizard wizard(rig.dialogs, WizardActions{}, rig.window.get());
+        auto* newProject = wizard.findChild<QAbstractButton*>(QStringLiteral("radNew"));
+        auto* loading = wizard.findChild<QLabel*>(QStringLiteral("lblLoading"));
+        QCOMPARE(newProject->text(), QStringLiteral("&Start New Project"));
+        wizard.show();
+        QCOMPARE(newProject->text(), QStringLiteral("&Neues Projekt beginnen"));
+        QCOMPARE(wizard.windowTitle(), QStringLiteral("Assistent"));
+        loading->setText(QStringLiteral("C:/Musik/Alben.brel"));
+        wizard.hide();
+        wizard.show();
+        QCOMPARE(loading->text(), QStringLiteral("C:/Musik/Alben.brel"));
+
+        // An open dialog follows the next choice at once.
+        languageItem(*rig.window, QStringLiteral("Fran\u00e7ais"))->trigger();
+        QCOMPARE(newProject->text(), QStringLiteral("&Cr\u00e9er un nouveau projet"));
+        QCOMPARE(loading->text(), QStringLiteral("\u00c0 ouvrir\u00a0:"));
+    }
+
+    // A caption the dialog writes with a value after it keeps the value and takes the language.
+    void volumeCaptionFollowsTheLanguage() {
+        ProjectRig rig(false);
+        auto* options = OwnedDialog<TfrmPlayerOptions>(rig.window.get());
+        rig.window->show();
+        options->findChild<QSlider*>(QStringLiteral("tbVolume"))->setValue(40);
+        auto* volume = options->findChild<QLabel*>(QStringLiteral("lblVolume"));
+        QCOMPARE(volume->text(), QStringLiteral("Volume : 40"));
+        languageItem(*rig.window, QStringLiteral("Deutsch"))->trigger();
+        QCOMPARE(volume->text(), QStringLiteral("Lautst\u00e4rke: 40"));
+        options->findChild<QSlider*>(QStringLiteral("tbVolume"))->setValue(45);
+        QCOMPARE(volume->text(), QStringLiteral("Lautst\u00e4rke: 45"));
+        languageItem(*rig.window, QStringLiteral("English"))->trigger();
+        QCOMPARE(volume->text(), QStringLiteral("Volume : 45"));
     }
 };
 

@@ -191,7 +191,7 @@ private Q_SLOTS:
         row("miIPD", "&Install Player Design");
         row("miUpdatePlayer", "Update Player in project");
         row("miExit", "E&xit");
-        row("miRefresh", "&Refresh");
+        row("miRefresh", "&Refresh", "F5");
         row("miPiB", "&Preview in Browser");
         row("miAutoRefresh", "&Auto-Refresh");
         row("miCS", "&Change Skin...");
@@ -203,6 +203,8 @@ private Q_SLOTS:
         row("miHelp", "&User Guide", "F1");
         row("miCSupport", "Contact Support");
         row("miAbout", "&About...");
+        row("miAlbumDelete", "&Delete", "Del");
+        row("miSongDelete", "&Delete", "Del");
     }
     void menuItems() {
         QFETCH(QString, name);
@@ -299,7 +301,9 @@ private Q_SLOTS:
             QCOMPARE(rig.find<QListWidget>(QString::fromUtf8(name))->selectionMode(),
                      QAbstractItemView::ExtendedSelection);
         }
-        QCOMPARE(rig.find<QWidget>(QStringLiteral("panPlayer"))->maximumHeight(), 250);
+        // The preview band starts at its designed height and takes what the window gains.
+        QCOMPARE(rig.find<QWidget>(QStringLiteral("panPlayer"))->minimumHeight(), 250);
+        QCOMPARE(rig.find<QWidget>(QStringLiteral("panPlayer"))->maximumHeight(), QWIDGETSIZE_MAX);
         QVERIFY(qobject_cast<TShockwaveDurudEx*>(rig.find<QWidget>(QStringLiteral("SwfPlayer"))));
         QVERIFY(rig.find<QScrollArea>(QStringLiteral("sbSwfPlayer"))
                     ->isAncestorOf(rig.find<QWidget>(QStringLiteral("SwfPlayer"))));
@@ -416,8 +420,9 @@ private Q_SLOTS:
         QTRY_COMPARE(edit->height(), 240);
         QCOMPARE(rig.window->pos(), QPoint(348, 139));
         QCOMPARE(rig.window->size(), QSize(584, 699));
-        // Not resizable by the user.
-        QCOMPARE(rig.window->minimumSize(), rig.window->maximumSize());
+        // The user may make it larger, or as small as the designed limits.
+        QCOMPARE(rig.window->minimumSize(), QSize(540, 570));
+        QCOMPARE(rig.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
 
     void pageChangeWithPendingEditAsksForRefresh() {
@@ -494,19 +499,6 @@ private Q_SLOTS:
         rig.window->SetCommandState(false);
         rig.window->KeepPreviewInFront();
         QVERIFY(!preview->hasFocus());
-    }
-
-    void helpCommandsOpenOurPages() {
-        Rig rig;
-        rig.action(QStringLiteral("miHelp"))->trigger();
-        rig.find<QToolButton>(QStringLiteral("ToolButton11"))->click();
-        rig.action(QStringLiteral("miCSupport"))->trigger();
-        rig.action(QStringLiteral("miProducts"))->trigger();
-        QCOMPARE(m_urls.opened,
-                 QStringList({QStringLiteral("https://brellin-durud-ridad.example/guide"),
-                              QStringLiteral("https://brellin-durud-ridad.example/guide"),
-                              QStringLiteral("https://brellin-durud-ridad.example/support"),
-                              QStringLiteral("https://brellin-durud-ridad.example/products")}));
     }
 
     void aboutBoxShowsTheProgramAndCloses() {

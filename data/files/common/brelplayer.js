@@ -15,6 +15,55 @@
     c_button_stop: 'Stop', c_button_next: 'Next Track', c_button_loop: 'Auto Loop Songs',
     c_button_volume: 'Volume Control', c_song_url: 'Purchase Now!'
   };
+  // The runtime's own messages, in the languages the program ships. The visitor's browser picks
+  // one (the program's preview asks for the program's language); English when none fits.
+  var MESSAGES = {
+    en: {
+      notDocument: 'The playlist file is not a player document.',
+      unreadable: 'The playlist file could not be read.',
+      unreadableStatus: 'The playlist file could not be read (%1).',
+      noSongs: 'No songs in the playlist.', links: 'Links',
+      cannotPlay: 'Cannot play "%1".', noneCanPlay: 'None of the songs can be played.'
+    },
+    de: {
+      notDocument: 'Die Wiedergabeliste ist kein Dokument dieses Players.',
+      unreadable: 'Die Wiedergabeliste kann nicht gelesen werden.',
+      unreadableStatus: 'Die Wiedergabeliste kann nicht gelesen werden (%1).',
+      noSongs: 'Die Wiedergabeliste enthält keine Titel.', links: 'Links',
+      cannotPlay: '„%1“ lässt sich nicht abspielen.', noneCanPlay: 'Keiner der Titel lässt sich abspielen.'
+    },
+    fr: {
+      notDocument: 'Le fichier de la liste de lecture n’est pas un document de ce lecteur.',
+      unreadable: 'Impossible de lire le fichier de la liste de lecture.',
+      unreadableStatus: 'Impossible de lire le fichier de la liste de lecture (%1).',
+      noSongs: 'La liste de lecture ne contient aucun morceau.', links: 'Liens',
+      cannotPlay: 'Impossible de lire « %1 ».', noneCanPlay: 'Aucun des morceaux ne peut être lu.'
+    },
+    es: {
+      notDocument: 'El archivo de la lista de reproducción no es un documento de este reproductor.',
+      unreadable: 'No se puede leer el archivo de la lista de reproducción.',
+      unreadableStatus: 'No se puede leer el archivo de la lista de reproducción (%1).',
+      noSongs: 'La lista de reproducción no tiene canciones.', links: 'Enlaces',
+      cannotPlay: 'No se puede reproducir «%1».', noneCanPlay: 'No se puede reproducir ninguna de las canciones.'
+    }
+  };
+
+  function messageLanguage() {
+    var wanted = navigator.languages && navigator.languages.length ? navigator.languages
+      : [navigator.language || ''];
+    for (var i = 0; i < wanted.length; i++) {
+      var code = String(wanted[i] || '').toLowerCase().split('-')[0];
+      if (Object.prototype.hasOwnProperty.call(MESSAGES, code)) return code;
+    }
+    return 'en';
+  }
+  var LANG = messageLanguage();
+
+  // A message in the chosen language; %1 stands for `value`, taken as it is.
+  function say(key, value) {
+    return MESSAGES[LANG][key].replace('%1', function () { return String(value); });
+  }
+
   var ICONS = {
     prev: 'M6 6h2v12H6zm3.5 6L18 18V6z',
     play: 'M8 5v14l11-7z',
@@ -40,7 +89,7 @@
     var doc = new DOMParser().parseFromString(text, 'application/xml');
     var root = doc.documentElement;
     if (!root || root.nodeName !== 'musicplayer' || doc.getElementsByTagNameNS('*', 'parsererror').length) {
-      throw new Error('The playlist file is not a player document.');
+      throw new Error(say('notDocument'));
     }
     var model = {
       type: root.getAttribute('type') || '', width: parseInt(root.getAttribute('width'), 10) || 0,
@@ -108,14 +157,14 @@
       xhr.overrideMimeType('text/xml');
       xhr.onload = function () {
         if (xhr.status === 200 || (xhr.status === 0 && xhr.responseText)) resolve(xhr.responseText);
-        else reject(new Error('The playlist file could not be read (' + xhr.status + ').'));
+        else reject(new Error(say('unreadableStatus', xhr.status)));
       };
-      xhr.onerror = function () { reject(new Error('The playlist file could not be read.')); };
+      xhr.onerror = function () { reject(new Error(say('unreadable'))); };
       xhr.send();
     }).catch(function (err) {
       if (!/^https?:/.test(url) || typeof fetch !== 'function') throw err;
       return fetch(url).then(function (r) {
-        if (!r.ok) throw new Error('The playlist file could not be read (' + r.status + ').');
+        if (!r.ok) throw new Error(say('unreadableStatus', r.status));
         return r.text();
       });
     });
@@ -235,14 +284,17 @@
 
   P.fail = function (message) {
     this.root.setAttribute('data-brel-state', 'error');
-    this.setStatus(message, true);
+    this.setStatus(message, true, LANG);
   };
 
-  P.setStatus = function (text, isError) {
+  // `lang`: the language of a message of the runtime's own, which may differ from the page's.
+  P.setStatus = function (text, isError, lang) {
     var st = this.root.querySelector('[data-brel="status"]');
     if (!st) return;
     st.textContent = text || '';
     st.classList.toggle('brel-error', !!isError);
+    if (lang) st.setAttribute('lang', lang);
+    else st.removeAttribute('lang');
   };
 
   P.open = function (model) {
@@ -257,7 +309,7 @@
     this.setVolume(startVolume(model));
     var first = firstSongFrom(this.counts, 0, 1);
     if (first) this.select(first, false);
-    else this.setStatus('No songs in the playlist.');
+    else this.setStatus(say('noSongs'), false, LANG);
     this.root.classList.toggle('brel-empty', !first);
     this.root.setAttribute('data-brel-state', 'ready');
     if (first && configValue(model, 'play_start') === 'yes') this.play();
@@ -492,7 +544,7 @@
     var shown = 0;
     box.classList.add('brel-links');
     box.setAttribute('role', 'navigation');
-    box.setAttribute('aria-label', 'Links');
+    box.setAttribute('aria-label', say('links'));
     this.model.buttons.forEach(function (b) {
       if (b.display !== 'yes') return;
       var a = make('a', { 'class': 'brel-link', target: '_blank', rel: 'noopener noreferrer',
@@ -679,13 +731,13 @@
     var song = this.song();
     this.failed[this.cur.a + ':' + this.cur.s] = true;
     this.renderList();
-    this.setStatus('Cannot play "' + (song.title || song.file) + '".', true);
+    this.setStatus(say('cannotPlay', song.title || song.file), true, LANG);
     if (!this.wantPlay) return;
     this.skipsInARow++;
     if (this.skipsInARow >= this.total) {
       this.wantPlay = false;
       this.skipsInARow = 0;
-      this.setStatus('None of the songs can be played.', true);
+      this.setStatus(say('noneCanPlay'), true, LANG);
       return;
     }
     var self = this, mode = this.effectiveMode() === 'shuffle' ? 'shuffle' : 'all';
