@@ -119,12 +119,6 @@ public:
     // Asks to save unsaved changes; false when the command that asked must stop.
     bool ConfirmSaveChanges();
 
-public Q_SLOTS:
-    // A project named from outside the window (the command line, a later launch): opened as a
-    // recent project is, with the same messages and the save-changes question.
-    void openProjectFromOutside(const QString& path);
-
-public:
     // The album commands.
     void AddAlbum();
     void EditAlbum();

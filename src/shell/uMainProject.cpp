@@ -185,10 +185,6 @@ void TfrmMain::OpenRecentProject(const QString& path) {
     openChosenProject(path);
 }
 
-void TfrmMain::openProjectFromOutside(const QString& path) {
-    OpenRecentProject(path);
-}
-
 void TfrmMain::openChosenProject(const QString& path) {
     showWaitPanel(true);
     if (ConfirmSaveChanges()) {
