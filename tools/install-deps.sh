@@ -10,6 +10,7 @@ packages=(
     libpugixml-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
     libbenchmark-dev
     xvfb xauth x11-utils zip unzip
+    desktop-file-utils shared-mime-info
     fonts-dejavu-core
     chromium nodejs
     python3-pyftpdlib python3-openssl openssh-server openssh-client

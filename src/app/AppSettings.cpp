@@ -25,14 +25,12 @@ QString existingFileOrEmpty(const QString& file) {
 
 }  // namespace
 
-DefaultFolders DefaultFoldersFor(const QString& exeDir) {
-    return {FolderBelow(exeDir, QStringLiteral("files/ridad")),
-            FolderBelow(exeDir, QStringLiteral("files/image")),
-            FolderBelow(exeDir, QStringLiteral("publish"))};
+DefaultFolders DefaultFoldersFor(const AppFolders& folders) {
+    return {folders.MusicDir, folders.ImageDir, folders.PublishDir};
 }
 
-AppSettingsFile::AppSettingsFile(const QString& exeDir)
-    : m_file(FileNames::withSeparator(exeDir) + fileName()) {}
+AppSettingsFile::AppSettingsFile(const QString& configDir)
+    : m_file(FileNames::withSeparator(configDir) + fileName()) {}
 
 Result AppSettingsFile::createIfMissing() {
     if (m_file.exists()) {

@@ -28,21 +28,25 @@ struct AppSettings {
     int LanguageCharset = 0;  // character-set number of the current language; set with it
 };
 
-// The defaults of the three folder settings for an installation folder.
+struct AppFolders;
+
+// The defaults of the three folder settings.
 struct DefaultFolders {
     QString defmf;
     QString defif;
     QString defpf;
 };
-DefaultFolders DefaultFoldersFor(const QString& exeDir);
+// The default music, image and publish folders of `folders`.
+DefaultFolders DefaultFoldersFor(const AppFolders& folders);
 
-// The settings file "brelmusicplayer.ini" beside the executable. Every write goes to disk at
-// once; a refused write gives "Unable to write to <path>".
+// The settings file "brelmusicplayer.ini" in the settings folder (AppFolders::ConfigDir). Every
+// write goes to disk at once; a refused write gives "Unable to write to <path>". The file holds
+// the FTP password, so it is made readable by its owner only.
 class AppSettingsFile {
 public:
     static QString fileName() { return QStringLiteral("brelmusicplayer.ini"); }
 
-    explicit AppSettingsFile(const QString& exeDir);
+    explicit AppSettingsFile(const QString& configDir);
 
     const QString& path() const { return m_file.path(); }
     bool exists() const { return m_file.exists(); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/AppTitle.h"
+#include "app/OutsideRequests.h"
 #include "ftp/uFtpSetting.h"
 #include "ftp/unitFtp.h"
 #include "ftp/unitPublishUrl.h"
@@ -31,13 +32,20 @@ AppDialogs CreateAppDialogs(TfrmMain* mainWindow) {
     return d;
 }
 
-AppWindows StartApplication(const FolderInputs& inputs, UserDialogs& dialogs) {
+AppWindows StartApplication(const FolderInputs& inputs, UserDialogs& dialogs,
+                            const QString& projectFile) {
     QApplication::setApplicationDisplayName(ApplicationTitle());
     AppWindows windows;
     windows.frmMain = std::make_unique<TfrmMain>(inputs, dialogs);
     windows.dialogs = CreateAppDialogs(windows.frmMain.get());
+    windows.dialogs.frmSelectPD->setUserSkinsFolder(windows.frmMain->folders().UserSkinsDir);
     windows.frmMain->setSkinChooser(windows.dialogs.frmSelectPD);
-    // Once per run: the first activation of the main window offers the start wizard.
-    windows.frmMain->setStartWizardPending(true);
+    windows.requests = new OutsideRequests(windows.frmMain.get());
+    if (projectFile.isEmpty()) {
+        // Once per run: the first activation of the main window offers the start wizard.
+        windows.frmMain->setStartWizardPending(true);
+    } else {
+        windows.requests->open(projectFile);
+    }
     return windows;
 }

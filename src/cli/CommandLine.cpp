@@ -36,16 +36,22 @@ bool IsCliVerb(const QStringList& arguments) {
     return false;
 }
 
+QString CliVerbsHelp() {
+    QString text = QStringLiteral("Commands:\n");
+    for (const CliVerb& verb : CliVerbs()) {
+        text += QStringLiteral("  ") + verb.name + QStringLiteral("  ") + verb.summary +
+                QLatin1Char('\n');
+    }
+    return text;
+}
+
 int RunCliVerb(const QStringList& arguments, const CliContext& context) {
     for (const CliVerb& verb : CliVerbs()) {
         if (!arguments.isEmpty() && verb.name == arguments.first()) {
             return verb.run(arguments.mid(1), context);
         }
     }
-    *context.err << "Unknown command. Commands:\n";
-    for (const CliVerb& verb : CliVerbs()) {
-        *context.err << "  " << verb.name << "  " << verb.summary << '\n';
-    }
+    *context.err << "Unknown command. " << CliVerbsHelp();
     context.err->flush();
     return kCliUsage;
 }
@@ -64,7 +70,11 @@ bool RunCommandLine(int argc, char** argv, int& status) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     CliContext context;
-    context.exeDir = ApplicationExeDir();
+    // The same folders a window start uses: installed, the settings are the user's own.
+    const AppFolders folders =
+        FolderNamesFor(PlatformFolderInputs(AppDataDirFor(PlatformDataBase()), QString()));
+    context.exeDir = folders.ExeDir;
+    context.configDir = folders.ConfigDir;
     context.passwordSet = qEnvironmentVariableIsSet("BRELPLAYER_PASSWORD");
     context.password = qEnvironmentVariable("BRELPLAYER_PASSWORD");
     context.out = &out;

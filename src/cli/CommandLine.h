@@ -16,8 +16,9 @@ enum CliStatus {
 
 // What a verb may use besides its arguments, so that tests can run it in-process.
 struct CliContext {
-    QString exeDir;    // where the settings file is
-    QString password;  // from BRELPLAYER_PASSWORD; empty when unset
+    QString exeDir;     // the installation data (page templates, the player runtime)
+    QString configDir;  // where the settings file is
+    QString password;   // from BRELPLAYER_PASSWORD; empty when unset
     bool passwordSet = false;
     QTextStream* out = nullptr;  // results
     QTextStream* err = nullptr;  // messages and progress
@@ -36,6 +37,9 @@ const QList<CliVerb>& CliVerbs();
 
 // Whether the arguments (without the program name) start with a known verb.
 bool IsCliVerb(const QStringList& arguments);
+
+// The verbs with their summaries, for --help and for an unknown verb.
+QString CliVerbsHelp();
 
 // Runs the verb the arguments start with and returns the exit status.
 int RunCliVerb(const QStringList& arguments, const CliContext& context);

@@ -75,8 +75,9 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
         return false;
     }
     AppSettings saved;
-    const AppSettingsFile file(context.exeDir);
-    file.readStartupValues(saved, DefaultFoldersFor(context.exeDir));
+    const AppSettingsFile file(context.configDir);
+    // Only the FTP keys are used here, so the folder defaults do not matter.
+    file.readStartupValues(saved, DefaultFolders{});
     if (parser.isSet(protocol)) {
         bool known = false;
         saved.defFtpProtocol = ProtocolKey(ProtocolFromKey(parser.value(protocol), &known));

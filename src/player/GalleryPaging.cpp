@@ -19,9 +19,20 @@ int mirrorFirstAndLast(int value) {
 
 void GalleryPaging::open(const QString& skinsFolder, const QStringList& skins,
                          const QString& currentSkinId) {
+    m_skinsFolder = skinsFolder;
+    m_folderOf.clear();
+    openOn(skins, currentSkinId);
+}
+
+void GalleryPaging::open(const SkinShelf& shelf, const QString& currentSkinId) {
+    m_skinsFolder.clear();
+    m_folderOf = shelf.folderOf;
+    openOn(shelf.ids, currentSkinId);
+}
+
+void GalleryPaging::openOn(const QStringList& skins, const QString& currentSkinId) {
     clearResult();
     clearSelection();
-    m_skinsFolder = skinsFolder;
     m_skins = skins;
     const int position =
         currentSkinId.isEmpty() ? -1 : static_cast<int>(skins.indexOf(currentSkinId));
@@ -36,10 +47,14 @@ void GalleryPaging::open(const QString& skinsFolder, const QStringList& skins,
     showCurrentPage();
 }
 
+QString GalleryPaging::skinFolderOf(const QString& skinId) const {
+    return m_folderOf.value(skinId, m_skinsFolder);
+}
+
 void GalleryPaging::end(GalleryEnding ending) {
     if (ending == GalleryEnding::Ok && !m_selectedSkinId.isEmpty()) {
-        m_chosenDescriptorPath =
-            SkinFilePath(m_skinsFolder, m_selectedSkinId, QStringLiteral("mp3player.xml"));
+        m_chosenDescriptorPath = SkinFilePath(skinFolderOf(m_selectedSkinId), m_selectedSkinId,
+                                              QStringLiteral("mp3player.xml"));
         m_chosen = true;
     } else if (ending != GalleryEnding::TitleBarClose || !m_chosen) {
         // OK with no skin to select offers no choice either.
@@ -71,8 +86,8 @@ void GalleryPaging::selectTile(int slot) {
     }
     m_selectedSlot = slot;
     m_selectedSkinId = m_skins.at(firstIndexOnPage() + slot - 1);
-    m_chosenMoviePath =
-        SkinFilePath(m_skinsFolder, m_selectedSkinId, QStringLiteral("mp3player.swf"));
+    m_chosenMoviePath = SkinFilePath(skinFolderOf(m_selectedSkinId), m_selectedSkinId,
+                                     QStringLiteral("mp3player.swf"));
 }
 
 bool GalleryPaging::isPrevSkinEnabled() const {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "player/SkinFolders.h"
+
 // One tile of the page on show: hidden past the last skin.
 struct GalleryTile {
     bool visible = false;
@@ -34,6 +36,8 @@ public:
     // the open project (empty when none). Opens on the current skin when it is listed (exact,
     // case-sensitive), else where the gallery was last left. No result yet.
     void open(const QString& skinsFolder, const QStringList& skins, const QString& currentSkinId);
+    // The same for skins from several folders.
+    void open(const SkinShelf& shelf, const QString& currentSkinId);
     // Ends the opening: OK chooses the selected skin; any other ending chooses nothing.
     void end(GalleryEnding ending);
 
@@ -77,7 +81,11 @@ private:
     void clearSelection();
     void clearResult();
 
+    void openOn(const QStringList& skins, const QString& currentSkinId);
+    QString skinFolderOf(const QString& skinId) const;
+
     QString m_skinsFolder;
+    QHash<QString, QString> m_folderOf;  // skins from several folders: where each one is
     QStringList m_skins;
     int m_pageIndex = 0;
     int m_selectedSlot = 1;

@@ -38,6 +38,25 @@ QStringList ListSkinFolders(const QString& skinsFolder) {
     return skins;
 }
 
+SkinShelf ListSkins(const QStringList& skinsFolders) {
+    SkinShelf shelf;
+    QStringList seenFolders;
+    for (const QString& folder : skinsFolders) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (folder.isEmpty() || canonical.isEmpty() || seenFolders.contains(canonical)) {
+            continue;
+        }
+        seenFolders.append(canonical);
+        for (const QString& id : ListSkinFolders(folder)) {
+            if (!shelf.folderOf.contains(id)) {
+                shelf.ids.append(id);
+            }
+            shelf.folderOf.insert(id, FileNames::withSeparator(folder));
+        }
+    }
+    return shelf;
+}
+
 QString SkinFilePath(const QString& skinsFolder, const QString& skinId, const QString& fileName) {
     const QString skinFolder = FileNames::withSeparator(skinsFolder) + skinId + QLatin1Char('/');
     const QString actual = FileNames::findEntry(skinFolder, fileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,3 +25,17 @@ QString SkinThumbnailPath(const QString& exeDir, const QString& skinsFolder, con
 
 // The large preview picture "mp3player.jpg" of a skin; empty when the skin has none.
 QString SkinPreviewPath(const QString& skinsFolder, const QString& skinId);
+
+// The skins of several skins folders: the installation's, then the user's own, where installed
+// packages go. Each id is listed once, where its first folder lists it; when two folders hold
+// the same id (a user's installed copy of a shipped skin) the later one is used.
+struct SkinShelf {
+    QStringList ids;
+    QHash<QString, QString> folderOf;  // skin id -> the skins folder that holds it
+    // The skins folder holding `skinId`; `fallback` for an id not on the shelf.
+    QString folderFor(const QString& skinId, const QString& fallback) const {
+        return folderOf.value(skinId, fallback);
+    }
+};
+// Lists the skins of `skinsFolders` in order; the same folder named twice counts once.
+SkinShelf ListSkins(const QStringList& skinsFolders);

@@ -91,7 +91,8 @@ void TfrmSelectPD::connectControls() {
 void TfrmSelectPD::prepare(const QString& exeDir, const QString& currentSkinId) {
     m_exeDir = exeDir;
     m_skinsFolder = SkinsFolder(exeDir);
-    m_paging.open(m_skinsFolder, ListSkinFolders(m_skinsFolder), currentSkinId);
+    m_shelf = ListSkins({m_skinsFolder, m_userSkinsFolder});
+    m_paging.open(m_shelf, currentSkinId);
     m_open = true;
     m_closingByTitleBar = false;
     showCurrentPage();
@@ -194,13 +195,18 @@ void TfrmSelectPD::showCurrentPage() {
         TfraPlayerDesign* tile = m_tiles.at(slot - 1);
         const GalleryTile content = m_paging.tile(slot);
         if (content.visible) {
-            tile->showSkin(content.skinId,
-                           SkinThumbnailPath(m_exeDir, m_skinsFolder, content.skinId));
+            tile->showSkin(
+                content.skinId,
+                SkinThumbnailPath(m_exeDir, skinsFolderOf(content.skinId), content.skinId));
         }
         tile->setVisible(content.visible);
     }
     updatePageStrip();
     showSelection();
+}
+
+QString TfrmSelectPD::skinsFolderOf(const QString& skinId) const {
+    return m_shelf.folderFor(skinId, m_skinsFolder);
 }
 
 void TfrmSelectPD::showSelection() {
@@ -218,7 +224,8 @@ void TfrmSelectPD::showSelection() {
 
 void TfrmSelectPD::showPreview(const QString& skinId) {
     QPixmap picture;
-    const QString path = skinId.isEmpty() ? QString() : SkinPreviewPath(m_skinsFolder, skinId);
+    const QString path =
+        skinId.isEmpty() ? QString() : SkinPreviewPath(skinsFolderOf(skinId), skinId);
     const bool loaded = !path.isEmpty() && picture.load(path);
     if (loaded) {
         ui->imgPreview->setPixmap(picture);

@@ -36,8 +36,10 @@ public:
     explicit TfrmSelectPD(QWidget* parent = nullptr);
     ~TfrmSelectPD() override;
 
-    // Lists the skins of `exeDir` and shows the page of `currentSkinId` (empty when no project
-    // is open), without a result yet.
+    // The user's own skins folder, listed after the installation's (where skin packages go).
+    void setUserSkinsFolder(const QString& folder) { m_userSkinsFolder = folder; }
+    // Lists the skins of `exeDir` (and the user's) and shows the page of `currentSkinId` (empty
+    // when no project is open), without a result yet.
     void prepare(const QString& exeDir, const QString& currentSkinId);
     // prepare() and the modal loop; true when a skin was chosen with OK.
     bool execute(const QString& exeDir, const QString& currentSkinId);
@@ -82,8 +84,12 @@ private:
     QList<TMyLabel*> m_pageLabels;
     TMyLabel* MyLabel_Next = nullptr;
     GalleryPaging m_paging;
+    QString skinsFolderOf(const QString& skinId) const;
+
     QString m_exeDir;
     QString m_skinsFolder;
+    QString m_userSkinsFolder;
+    SkinShelf m_shelf;
     bool m_open = false;
     bool m_closingByTitleBar = false;
 };

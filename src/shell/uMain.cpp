@@ -198,9 +198,9 @@ void TfrmMain::prepareFolders() {
 }
 
 void TfrmMain::loadSettings() {
-    m_settingsFile = std::make_unique<AppSettingsFile>(m_folders.ExeDir);
+    m_settingsFile = std::make_unique<AppSettingsFile>(m_folders.ConfigDir);
     reportSettingsWrite(m_settingsFile->createIfMissing());
-    m_settingsFile->readStartupValues(m_settings, DefaultFoldersFor(m_folders.ExeDir));
+    m_settingsFile->readStartupValues(m_settings, DefaultFoldersFor(m_folders));
     // Corrected folder and song paths are written back at once.
     SaveDefaults();
     m_settings.Language = m_settingsFile->readLanguage();

@@ -23,7 +23,7 @@ void TfrmMain::openDefaultSettings() {
     auto* dialog = OwnedDialog<TfrmDefSet>(this);
     dialog->setDialogs(&m_dialogs);
     dialog->setFolderBrowser(browser);
-    if (dialog->execFor(m_settings, m_folders.ExeDir)) {
+    if (dialog->execFor(m_settings, m_folders.UserDir)) {
         SaveDefaults();
     }
 }

@@ -82,13 +82,13 @@ void TfrmMain::ChangeSkin() {
 
 void TfrmMain::InstallPlayerDesign() {
     m_songEditor->commitPending();
-    const QString package = m_dialogs.openFile(this, QStringLiteral("Open"), m_folders.ExeDir,
+    const QString package = m_dialogs.openFile(this, QStringLiteral("Open"), m_folders.UserDir,
                                                QStringLiteral("Zip Files (*.zip)|*.zip"));
     if (package.isEmpty()) {
         return;
     }
     const SkinInstallOutcome outcome =
-        InstallSkinPackage(package, m_folders.ScratchDir, SkinsFolder(m_folders.ExeDir));
+        InstallSkinPackage(package, m_folders.ScratchDir, m_folders.UserSkinsDir);
     if (!outcome.unpackMessage.isEmpty()) {
         m_dialogs.error(this, outcome.unpackMessage);
     }
@@ -103,7 +103,9 @@ void TfrmMain::InstallPlayerDesign() {
 
 void TfrmMain::UpdatePlayerInProject() {
     m_songEditor->commitPending();
-    const QString skinsFolder = SkinsFolder(m_folders.ExeDir);
+    // A skin the user installed replaces the shipped one of the same id.
+    const QString skinsFolder = ListSkins({SkinsFolder(m_folders.ExeDir), m_folders.UserSkinsDir})
+                                    .folderFor(m_skinId, SkinsFolder(m_folders.ExeDir));
     const QString installed =
         m_skinId.isEmpty() ? QString() : SkinFilePath(skinsFolder, m_skinId, kMovieName);
     // A skin folder without its movie cannot update anything either.

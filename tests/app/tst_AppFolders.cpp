@@ -138,6 +138,81 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(folders.WorkDir).isDir());
         QCOMPARE(folders.ScratchDir, QString());
     }
+
+    // "beside": lang/language.xml beside the executable; "shared": in ../share/brelplayer/.
+    void installLayout_data() {
+        QTest::addColumn<QStringList>("dataIn");
+        QTest::addColumn<QString>("dataDir");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("build folder")
+            << QStringList{QStringLiteral("bin/")} << QStringLiteral("bin/") << false;
+        QTest::newRow("installed") << QStringList{QStringLiteral("share/brelplayer/")}
+                                   << QStringLiteral("share/brelplayer/") << true;
+        QTest::newRow("data beside wins")
+            << QStringList{QStringLiteral("bin/"), QStringLiteral("share/brelplayer/")}
+            << QStringLiteral("bin/") << false;
+        QTest::newRow("no data anywhere") << QStringList() << QStringLiteral("bin/") << false;
+        QTest::newRow("other letter case") << QStringList{QStringLiteral("share/brelplayer/LANG/")}
+                                           << QStringLiteral("share/brelplayer/") << true;
+    }
+    void installLayout() {
+        QFETCH(QStringList, dataIn);
+        QFETCH(QString, dataDir);
+        QFETCH(bool, installed);
+        ScratchFolder prefix;
+        QVERIFY(QDir().mkpath(prefix.path() + QStringLiteral("bin")));
+        for (QString folder : dataIn) {
+            if (!folder.endsWith(QStringLiteral("LANG/"))) {
+                folder += QStringLiteral("lang/");
+            }
+            prefix.write(folder + QStringLiteral("language.xml"), "<languages/>");
+        }
+        const InstallLayout layout = DetectInstallLayout(prefix.path() + QStringLiteral("bin"));
+        QCOMPARE(layout.dataDir, prefix.path() + dataDir);
+        QCOMPARE(layout.installed, installed);
+    }
+
+    void installedProgramWritesOnlyIntoTheUsersFolders() {
+        ScratchFolder dir;
+        const QString data = dir.path() + QStringLiteral("share/brelplayer/");
+        const QString home = dir.path() + QStringLiteral("home/");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("Music")));
+        const UserFolderInputs user{home + QStringLiteral(".config"),
+                                    home + QStringLiteral("Documents"),
+                                    home + QStringLiteral("Music"), home};
+        const QString appData = PrepareAppDataDir(home + QStringLiteral(".local/share"));
+        AppFolders folders =
+            ResolveAppFolders({data, appData, dir.path() + QStringLiteral("t"), user});
+        CreateStartupFolders(folders);
+        const QString own = home + QStringLiteral("Documents/BrelRidadPlayer/");
+        QCOMPARE(folders.ExeDir, data);
+        QCOMPARE(folders.ConfigDir, home + QStringLiteral(".config/BrelRidadPlayer/"));
+        QCOMPARE(folders.ProjectDir, own + QStringLiteral("Project/"));
+        QCOMPARE(folders.PublishDir, own + QStringLiteral("Publish/"));
+        QCOMPARE(folders.MusicDir, home + QStringLiteral("Music/"));
+        QCOMPARE(folders.ImageDir, home);
+        QCOMPARE(folders.UserSkinsDir, appData + QStringLiteral("Skins/"));
+        QCOMPARE(folders.UserDir, home + QStringLiteral("Documents/"));
+        for (const QString& made : {folders.ConfigDir, folders.ProjectDir, folders.PublishDir}) {
+            QVERIFY2(QFileInfo(made).isDir(), qPrintable(made));
+        }
+        QCOMPARE(entriesOf(data), QStringList());
+    }
+
+    void installedFoldersFollowAnExistingLetterCase() {
+        ScratchFolder dir;
+        const QString documents = dir.path() + QStringLiteral("Documents/");
+        QVERIFY(QDir().mkpath(documents + QStringLiteral("brelridadplayer/project")));
+        const UserFolderInputs user{dir.path() + QStringLiteral("config"), documents, documents,
+                                    documents};
+        AppFolders folders = ResolveAppFolders(
+            {dir.path() + QStringLiteral("share"),
+             PrepareAppDataDir(dir.path() + QStringLiteral("data")), QString(), user});
+        CreateStartupFolders(folders);
+        QCOMPARE(folders.ProjectDir, documents + QStringLiteral("brelridadplayer/project/"));
+        QCOMPARE(folders.PublishDir, documents + QStringLiteral("brelridadplayer/Publish/"));
+    }
 };
 
 BREL_TEST_GUILESS_MAIN(TestAppFolders)

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "TestMain.h"
+#include "app/AppFolders.h"
 #include "app/AppSettings.h"
 
 namespace {
@@ -38,7 +39,7 @@ private Q_SLOTS:
             << QStringLiteral("<exe>files/ridad/");
         QTest::newRow("empty folder: default")
             << QStringLiteral("defpf=") << QStringLiteral("defpf")
-            << QStringLiteral("<exe>publish/");
+            << QStringLiteral("<exe>Publish/");
         QTest::newRow("a file is no folder")
             << QStringLiteral("defif=<exe>music/song.mp3") << QStringLiteral("defif")
             << QStringLiteral("<exe>files/Image/");
@@ -87,7 +88,9 @@ private Q_SLOTS:
         dir.write(AppSettingsFile::fileName(),
                   "[Settings]\n" + line.replace(QStringLiteral("<exe>"), exe).toUtf8() + "\n");
         AppSettings settings;
-        AppSettingsFile(exe).readStartupValues(settings, DefaultFoldersFor(exe));
+        AppSettingsFile(exe).readStartupValues(
+            settings,
+            DefaultFoldersFor(FolderNamesFor({exe, exe + QStringLiteral("data/"), QString()})));
         QCOMPARE(fieldValue(settings, key), expected.replace(QStringLiteral("<exe>"), exe));
     }
 

@@ -27,10 +27,15 @@ public:
     }
     bool isReady() const { return m_copied; }
     QString lockPath() const {
-        return SingleInstance::lockFilePath(m_root.path() + QStringLiteral("tmp"));
+        return SingleInstance::lockFilePath(m_root.path() + QStringLiteral("runtime"));
     }
 
-    void start(QProcess& process) const {
+    // Offscreen, or with the X11 platform and no display, where a window start would fail.
+    enum class Display { Offscreen, None };
+    QString root() const { return m_root.path(); }
+
+    void start(QProcess& process, const QStringList& arguments = {},
+               Display display = Display::Offscreen) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         const QString root = m_root.path();
         env.insert(QStringLiteral("HOME"), root + QStringLiteral("home"));
@@ -38,10 +43,15 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("runtime"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   display == Display::None ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        if (display == Display::None) {
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(m_exe, {});
+        process.start(m_exe, arguments);
     }
 
     // The process id written in the lock file, 0 when there is none.
@@ -69,6 +79,42 @@ void stop(QProcess& process) {
 class TestExecutable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Answered from any terminal: no display is opened (none could be), nothing is written.
+    void answersWithoutAWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("saying");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringList{QStringLiteral("Usage: "), QStringLiteral("[FILE]"),
+                                             QStringLiteral("--version"),
+                                             QStringLiteral("\n  publish  "),
+                                             QStringLiteral("\n  upload  ")};
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringList{QStringLiteral("Brellin Durud Ridad Player 4.")};
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--frobnicate")} << 2
+            << QStringList{QStringLiteral("frobnicate"), QStringLiteral("--help")};
+        QTest::newRow("two files") << QStringList{QStringLiteral("a.ppl"), QStringLiteral("b.ppl")}
+                                   << 2 << QStringList{QStringLiteral("One project file at most.")};
+    }
+    void answersWithoutAWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, saying);
+        Installation install;
+        QVERIFY(install.isReady());
+        QProcess process;
+        install.start(process, arguments, Installation::Display::None);
+        QVERIFY(process.waitForFinished(kStartTimeoutMs));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        const QString output = QString::fromUtf8(process.readAll());
+        QCOMPARE(process.exitCode(), exitCode);
+        for (const QString& text : saying) {
+            QVERIFY2(output.contains(text), qPrintable(output));
+        }
+        QCOMPARE(filesBelow(install.root()), QStringList{QStringLiteral("exe/brelplayer")});
+    }
+
     void secondCopyEndsAtOnceAndACrashedLockDoesNotBlock() {
         Installation install;
         QVERIFY(install.isReady());

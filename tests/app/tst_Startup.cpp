@@ -74,6 +74,60 @@ private Q_SLOTS:
         }
     }
 
+    void installedStartWritesIntoTheUsersFolders() {
+        Rig rig;
+        const QString home = rig.root.path() + QStringLiteral("home/");
+        QVERIFY(QDir().mkpath(home + QStringLiteral("Music")));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("Pictures")));
+        const UserFolderInputs user{home + QStringLiteral(".config"), home,
+                                    home + QStringLiteral("Music"),
+                                    home + QStringLiteral("Pictures")};
+        const AppWindows windows = StartApplication(
+            {rig.exeDir, PrepareAppDataDir(rig.dataBase), rig.tempBase, user}, rig.dialogs);
+        const QString ini = home + QStringLiteral(".config/BrelRidadPlayer/brelmusicplayer.ini");
+        QCOMPARE(QString::fromUtf8(readAll(ini)),
+                 QStringLiteral("[Settings]\nLanguage=en\ndefmf=") + home +
+                     QStringLiteral("Music/\ndefif=") + home + QStringLiteral("Pictures/\ndefpf=") +
+                     home +
+                     QStringLiteral("BrelRidadPlayer/Publish/\ndefs1=\ndefs2=\ncbdefs=1\n"
+                                    "bsan=1\nautorefresh=1\n"));
+        QCOMPARE(QFile::permissions(ini), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(windows.frmMain->projectDialogFolder(),
+                 home + QStringLiteral("BrelRidadPlayer/Project/"));
+        QVERIFY(QFileInfo(windows.frmMain->projectDialogFolder()).isDir());
+        QVERIFY(windows.frmMain->close());
+        // The installation folder stays as it was: empty.
+        QCOMPARE(QDir(rig.exeDir).entryList(kEveryEntry), QStringList());
+        QVERIFY(rig.dialogs.shown().isEmpty());
+    }
+
+    void projectOnTheCommandLineTakesTheWizardsPlace() {
+        Rig rig;
+        const QString missing = rig.root.path() + QStringLiteral("gone.ppl");
+        rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
+        const AppWindows windows = StartApplication(
+            {rig.exeDir, PrepareAppDataDir(rig.dataBase), rig.tempBase}, rig.dialogs, missing);
+        // A wizard showing up would run its own modal loop: it is noted and closed.
+        QString modalSeen;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, this, [&modalSeen] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                modalSeen = modal->objectName();
+                modal->reject();
+            }
+        });
+        guard.start(50);
+        // Opened from the event loop once the window is up, as main() shows it.
+        QVERIFY(rig.dialogs.shown().isEmpty());
+        windows.frmMain->show();
+        windows.frmMain->activateWindow();
+        QTRY_COMPARE(rig.dialogs.shownTexts(),
+                     QStringList{QStringLiteral("The project file you selected does not exist!")});
+        QTest::qWait(300);
+        QCOMPARE(modalSeen, QString());
+    }
+
     void handWrittenFileIsReadAndCorrected() {
         // A lower-case section name and keys in any case; a deleted music folder and song.
         Rig rig;

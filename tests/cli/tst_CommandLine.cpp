@@ -25,6 +25,7 @@ Outcome run(const QStringList& arguments, const QString& exeDir,
     QTextStream err(&outcome.err);
     CliContext context;
     context.exeDir = exeDir;
+    context.configDir = exeDir;
     context.password = password;
     context.passwordSet = true;
     context.out = &out;

@@ -82,6 +82,39 @@ private Q_SLOTS:
         QCOMPARE(readAll(lockPath).split('\n').first(),
                  QByteArray::number(QCoreApplication::applicationPid()));
     }
+
+    void twoUsersDoNotMeet() {
+        // Each user has a runtime folder of their own; one user's copy never blocks another's.
+        ScratchFolder alice;
+        ScratchFolder bob;
+        SingleInstance first(alice.path());
+        SingleInstance second(bob.path());
+        QVERIFY(first.tryAcquire());
+        QVERIFY(second.tryAcquire());
+        QVERIFY(first.listen());
+        QVERIFY(second.listen());
+        QVERIFY(SingleInstance::socketPath(alice.path()) != SingleInstance::socketPath(bob.path()));
+        QVERIFY(QFileInfo(SingleInstance::socketPath(alice.path())).exists());
+    }
+
+    void socketLeftByACrashIsReplaced() {
+        ScratchFolder dir;
+        dir.write(QFileInfo(SingleInstance::socketPath(dir.path())).fileName(), "left behind");
+        SingleInstance next(dir.path());
+        QVERIFY(next.tryAcquire());
+        QVERIFY(next.listen());
+    }
+
+    void onlyTheHolderListens() {
+        ScratchFolder dir;
+        SingleInstance first(dir.path());
+        QVERIFY(first.tryAcquire());
+        SingleInstance second(dir.path());
+        QVERIFY(!second.tryAcquire());
+        QVERIFY(!second.listen());
+        // Nobody answers a hand-over until the holder listens.
+        QVERIFY(!second.handOver(QStringLiteral("/p/a.ppl"), 300));
+    }
 };
 
 BREL_TEST_GUILESS_MAIN(TestSingleInstance)

@@ -351,6 +351,31 @@ private Q_SLOTS:
         QCOMPARE(gallery.chosenDescriptorPath(), exe.path() + S("skins/Blue/MP3PLAYER.XML"));
         QCOMPARE(gallery.chosenMoviePath(), exe.path() + S("skins/Blue/Mp3Player.swf"));
     }
+
+    void usersOwnSkinsJoinTheShippedOnes() {
+        // A skin the user installed is listed after the shipped ones; a user's copy of a
+        // shipped skin keeps the shipped skin's place and is the one chosen.
+        ScratchFolder root;
+        for (const char* skin : {"shipped/Blue", "shipped/Red", "mine/Red", "mine/Green"}) {
+            root.write(QString::fromLatin1(skin) + S("/mp3player.xml"), "<musicplayer/>");
+            root.write(QString::fromLatin1(skin) + S("/mp3player.swf"), "x");
+        }
+        const QString shipped = root.path() + S("shipped/");
+        const QString mine = root.path() + S("mine/");
+        const SkinShelf shelf = ListSkins({shipped, mine, shipped + S("../shipped"), QString()});
+        QCOMPARE(shelf.ids, ListSkinFolders(shipped) + QStringList{S("Green")});
+        QCOMPARE(shelf.folderFor(S("Blue"), QString()), shipped);
+        QCOMPARE(shelf.folderFor(S("Red"), QString()), mine);
+        QCOMPARE(shelf.folderFor(S("Green"), QString()), mine);
+
+        GalleryPaging gallery;
+        gallery.open(shelf, S("Red"));
+        gallery.end(GalleryEnding::Ok);
+        QCOMPARE(gallery.chosenMoviePath(), mine + S("Red/mp3player.swf"));
+        gallery.open(shelf, S("Blue"));
+        gallery.end(GalleryEnding::Ok);
+        QCOMPARE(gallery.chosenDescriptorPath(), shipped + S("Blue/mp3player.xml"));
+    }
 };
 
 BREL_TEST_GUILESS_MAIN(TestGalleryPaging)
