@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
     qt6-httpserver-dev qt6-websockets-dev libgl-dev
-    libpugixml-dev libzip-dev zlib1g-dev libcurl4-openssl-dev
+    libpugixml-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libssl-dev
     libbenchmark-dev
     xvfb xauth x11-utils zip unzip
     desktop-file-utils shared-mime-info
