@@ -34,8 +34,4 @@ QUrl GuidePageUrl(const QString& dataDir, const GuidePage& page);
 QString MissingGuideMessage(const QString& pagePath);
 QString NoBrowserForGuideMessage(const QUrl& url);
 
-inline QString home() {
-    return QStringLiteral("https://brellin-durud-ridad.example/");
-}
-
 }  // namespace HelpLinks

@@ -4,8 +4,6 @@
 #include <QPixmap>
 
 #include "app/AppTitle.h"
-#include "platform/OpenUrl.h"
-#include "shell/HelpLinks.h"
 #include "ui_uAbout.h"
 
 namespace {
@@ -52,10 +50,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->lblProductName->setText(filled(ui->lblProductName->text(), ApplicationTitle()));
     ui->lblVersion->setText(filled(ui->lblVersion->text(), kVersion));
     ui->imgAbout->setPixmap(aboutPicture());
-    const QString address = HelpLinks::home();
-    ui->lblWebAddress->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));
-    connect(ui->lblWebAddress, &QLabel::linkActivated, this,
-            [](const QString& link) { OpenUrl(link); });
+    // The program has no web site of its own: the user guide ships with it (Help menu).
+    ui->lblWebAddress->hide();
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -180,8 +180,15 @@ void TfrmSongCheck::checkFinished(bool cancelled) {
                    .arg(m_check->checkedCount())
                    .arg(m_check->totalCount()) +
                text;
+    } else if (summary.songs == 0) {
+        text = QStringLiteral("The project has no songs to check.");
     } else if (summary.errors == 0 && summary.warnings == 0) {
         text += QStringLiteral(" Every song plays.");
+    }
+    if (!cancelled) {
+        // A finished check shows a full bar, also when there was nothing to check.
+        ui->pbProgress->setRange(0, 1);
+        ui->pbProgress->setValue(1);
     }
     ui->lblSummary->setText(text);
     // Before a publish a clean check lets the publish go on by itself.

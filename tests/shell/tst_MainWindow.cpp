@@ -514,12 +514,8 @@ private Q_SLOTS:
                      QStringLiteral("Version 4.10"));
             QVERIFY(!box->findChild<QLabel*>(QStringLiteral("imgAbout"))->pixmap().isNull());
             QCOMPARE(box->palette().color(QPalette::Window), QColor(Qt::white));
-            auto* link = box->findChild<QLabel*>(QStringLiteral("lblWebAddress"));
-            const QString href = QRegularExpression(QStringLiteral("href=\"([^\"]+)\""))
-                                     .match(link->text())
-                                     .captured(1);
-            QCOMPARE(href, QStringLiteral("https://brellin-durud-ridad.example/"));
-            Q_EMIT link->linkActivated(href);
+            // No address that leads nowhere: the program has no web site.
+            QVERIFY(box->findChild<QLabel*>(QStringLiteral("lblWebAddress"))->isHidden());
             auto* ok = box->findChild<QPushButton*>(QStringLiteral("btnOK"));
             QCOMPARE(ok->text(), QStringLiteral("&OK"));
             seen = true;
@@ -527,8 +523,7 @@ private Q_SLOTS:
         });
         rig.action(QStringLiteral("miAbout"))->trigger();
         QVERIFY(seen);
-        QCOMPARE(m_urls.opened,
-                 QStringList{QStringLiteral("https://brellin-durud-ridad.example/")});
+        QVERIFY(m_urls.opened.isEmpty());
         // The box was made for that showing only.
         QVERIFY(rig.window->findChildren<TfrmAbout*>().isEmpty());
     }

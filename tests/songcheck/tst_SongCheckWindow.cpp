@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void checkSongsFixesAShareLink_data();
     void checkSongsFixesAShareLink();
     void linesFollowThePlaylist();
+    void aProjectWithoutSongsSaysSo();
 
 private:
     LocalSongServer m_server;
@@ -162,6 +164,29 @@ void TestSongCheckWindow::checkSongsFixesAShareLink() {
     QCOMPARE(rig.songFile(0, 0),
              QStringLiteral("https://drive.google.com/uc?export=download&id=1AbCdEfGhIjKlMn"));
     QVERIFY(rig.window->isModified());
+    // A fix is an edit like any other: Undo puts the share link back.
+    rig.action("miUndo")->trigger();
+    QCOMPARE(rig.songFile(0, 0), link);
+}
+
+void TestSongCheckWindow::aProjectWithoutSongsSaysSo() {
+    ProjectRig rig;
+    rig.window->settings().cbdefs = 0;
+    rig.newProject();
+    bool shown = false;
+    QString summary;
+    int bar = -1;
+    answerModal<TfrmSongCheck>(shown, [&summary, &bar](TfrmSongCheck* results) {
+        QTRY_VERIFY(!results->check().isRunning());
+        summary = results->findChild<QLabel*>(QStringLiteral("lblSummary"))->text();
+        auto* progress = results->findChild<QProgressBar*>(QStringLiteral("pbProgress"));
+        bar = progress->value() == progress->maximum() ? 100 : progress->value();
+        click(results, "btnClose");
+    });
+    rig.action("miSongCheck")->trigger();
+    QVERIFY(shown);
+    QCOMPARE(summary, QStringLiteral("The project has no songs to check."));
+    QCOMPARE(bar, 100);
 }
 
 // The server's answer for the first song comes after the local answer for the second; the lines
