@@ -1,6 +1,6 @@
 #include "LocalFtpServer.h"
 
-#include <QDeadlineTimer>
+#include "PortScript.h"
 
 #include <csignal>
 
@@ -44,31 +44,9 @@ bool LocalFtpServer::start(QString& error) {
     if (m_options.port > 0) {
         arguments << QStringLiteral("--port") << QString::number(m_options.port);
     }
-    // The server's own complaints go to the test's output; a pipe nobody reads could fill up
-    // and stop the server.
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setProgram(QStringLiteral(BREL_PYTHON3));
-    m_process.setArguments(arguments);
-    m_process.start();
-    if (!m_process.waitForStarted(10000)) {
-        error = QStringLiteral("cannot run %1: %2")
-                    .arg(QStringLiteral(BREL_PYTHON3), m_process.errorString());
-        return false;
-    }
-    const QDeadlineTimer deadline(15000);
-    while (!m_process.canReadLine() && !deadline.hasExpired() &&
-           m_process.state() == QProcess::Running) {
-        m_process.waitForReadyRead(int(deadline.remainingTime()));
-    }
-    const QByteArray line = m_process.readLine().trimmed();
-    if (!line.startsWith("PORT ")) {
-        error = QStringLiteral(
-                    "the FTP server did not start (is python3-pyftpdlib installed? "
-                    "see its output above): ") +
-                QString::fromUtf8(line);
-        return false;
-    }
-    m_port = line.mid(5).toInt();
+    m_port = StartPortScript(m_process, arguments, error,
+                             QStringLiteral("the FTP server did not start (is python3-pyftpdlib "
+                                            "installed? see its output above): "));
     return m_port > 0;
 }
 
