@@ -128,8 +128,10 @@ private Q_SLOTS:
                         std::strcmp(n.name(), "action") == 0);
             });
             if (!widget) {
-                // The pop-up menus are built in code; their items are checked by the window test.
-                QVERIFY2(name.startsWith("pmi"), name.constData());
+                // The pop-up menus, the Edit menu and Check Songs are built in code; the window
+                // test checks them.
+                QVERIFY2(name.startsWith("pmi") || name == "mnEdit" || name == "miSongCheck",
+                         name.constData());
                 continue;
             }
             QString design = designText(widget, "attribute", "title");  // a tab page's tab text

@@ -148,6 +148,10 @@ private Q_SLOTS:
         QCOMPARE(rig.action("mnFile")->text(), QStringLiteral("&Datei"));
         QCOMPARE(rig.action("miNew")->text(), QStringLiteral("&Neu \u2026"));
         QCOMPARE(rig.action("miAlbumAdd")->text(), QStringLiteral("Hinzuf\u00fcgen"));
+        // Menus the window makes in code follow too.
+        QCOMPARE(rig.window->findChild<QMenu*>(QStringLiteral("mnEdit"))->title(),
+                 QStringLiteral("&Bearbeiten"));
+        QCOMPARE(rig.action("miSongCheck")->text(), QStringLiteral("Titel pr\u00fcfen\u2026"));
         QCOMPARE(rig.window->findChild<QTabWidget*>()->tabText(0),
                  QStringLiteral("Wiedergabeliste"));
         QCOMPARE(defSet->windowTitle(), QStringLiteral("Grundeinstellungen"));
