@@ -3,14 +3,10 @@
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "cli/CommandLine.h"
-#include "document/PlayerDocument.h"
-#include "document/PlayerDocumentView.h"
-#include "publishing/PublishPipeline.h"
-#include "shell/ProjectContainer.h"
+#include "cli/UnpackedProject.h"
 #include "songcheck/SongCheck.h"
 
 namespace {
@@ -81,22 +77,12 @@ int RunCheckVerb(const QStringList& arguments, const CliContext& context) {
     if (!QFileInfo(project).isFile()) {
         return fail(context, QStringLiteral("no project file %1").arg(project));
     }
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        return fail(context, QStringLiteral("cannot make a working folder"));
+    UnpackedProject opened;
+    if (const Result status = opened.open(project); !status) {
+        return fail(context, status.message());
     }
-    options.workDir = WithTrailingSeparator(work.path());
-    if (const Result unpacked = UnpackProject(project, options.workDir); !unpacked) {
-        return fail(context, unpacked.message());
-    }
-    SilentDocumentView views;
-    PlayerDocument document(views);
-    if (const Result loaded =
-            document.LoadPlayerDocument(options.workDir + QStringLiteral("mp3player.xml"));
-        !loaded) {
-        return fail(context, loaded.message());
-    }
-    const DocumentResult<QList<CheckedMedia>> media = SongCheck::CollectMedia(document);
+    options.workDir = opened.workDir();
+    const DocumentResult<QList<CheckedMedia>> media = SongCheck::CollectMedia(opened.document());
     if (!media.ok()) {
         return fail(context, media.status.message());
     }

@@ -3,16 +3,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "cli/CommandLine.h"
+#include "cli/UnpackedProject.h"
 #include "document/PlayerDocument.h"
-#include "document/PlayerDocumentView.h"
 #include "document/SkinLayout.h"
 #include "playlist/Housekeeping.h"
 #include "publishing/PublishPipeline.h"
-#include "shell/ProjectContainer.h"
 
 namespace {
 
@@ -69,21 +67,13 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
                     QStringLiteral("%1 is not empty; add --overwrite to replace the files in it")
                         .arg(QDir::toNativeSeparators(folder)));
     }
-    // A working folder of its own: the window's may be in use.
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        return fail(context, kCliFailed, QStringLiteral("cannot make a working folder"));
+    UnpackedProject opened;
+    if (const Result status = opened.open(project); !status) {
+        return fail(context, kCliFailed, status.message());
     }
-    const QString workDir = WithTrailingSeparator(work.path());
-    if (const Result unpacked = UnpackProject(project, workDir); !unpacked) {
-        return fail(context, kCliFailed, unpacked.message());
-    }
-    SilentDocumentView views;
-    PlayerDocument document(views);
-    const QString documentPath = workDir + QStringLiteral("mp3player.xml");
-    if (const Result loaded = document.LoadPlayerDocument(documentPath); !loaded) {
-        return fail(context, kCliFailed, loaded.message());
-    }
+    PlayerDocument& document = opened.document();
+    const QString workDir = opened.workDir();
+    const QString documentPath = opened.documentPath();
     if (const DocumentResult<QList<int>> cleaned = RemoveEmptyAlbums(document); !cleaned.ok()) {
         *context.err << cleaned.status.message() << '\n';
     }
