@@ -64,7 +64,11 @@ DocumentHistory::DocumentHistory(PlayerDocument& document, QObject* parent)
     connect(&m_document, &PlayerDocument::contentChanged, this, &DocumentHistory::recordChange);
 }
 
-DocumentHistory::~DocumentHistory() = default;
+DocumentHistory::~DocumentHistory() {
+    // Clearing the stack as it is deleted announces a clean state; whoever listens (the window)
+    // may be half destroyed by then.
+    m_stack->disconnect();
+}
 
 DocumentHistory::Step::Step(DocumentHistory& history, const QString& text, const QStringList& files)
     : m_history(history), m_outer(!history.m_open) {

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void stepsFollowTheSavedState();
     void keysAndMenuReachTheHistory();
     void openingAnotherProjectForgetsTheHistory();
+    void closingWithUnsavedStepsTellsNobody();
 };
 
 void TestUndoRedo::undoAndRedoEachKindOfEdit_data() {
@@ -290,6 +291,21 @@ void TestUndoRedo::openingAnotherProjectForgetsTheHistory() {
     rig.dialogs.expectMessage(Answer::No);
     rig.window->CloseProject();
     QVERIFY(!rig.window->history().stack().canUndo());
+}
+
+// The history dies with the window. Its stack turns clean as it is cleared; that must not reach
+// the window, whose members are already gone by then (it wrote to freed memory).
+void TestUndoRedo::closingWithUnsavedStepsTellsNobody() {
+    ProjectRig rig;
+    loadTwoAlbums(rig);
+    rig.window->AddAlbum();
+    QVERIFY(rig.window->isModified());
+    QObject listener;
+    int heard = 0;
+    connect(&rig.window->history().stack(), &QUndoStack::cleanChanged, &listener,
+            [&heard] { ++heard; });
+    rig.window.reset();
+    QCOMPARE(heard, 0);
 }
 
 BREL_TEST_MAIN(TestUndoRedo)
