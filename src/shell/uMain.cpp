@@ -10,12 +10,12 @@
 
 #include "app/AppTitle.h"
 #include "document/PlayerDocument.h"
+#include "platform/FolderOps.h"
 #include "platform/PreviewServer.h"
 #include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
 #include "publishing/PagePreview.h"
-#include "shell/FolderOps.h"
 #include "shell/MenuStyle.h"
 #include "shell/Recent.h"
 #include "shell/SongEditorController.h"

@@ -6,9 +6,9 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "document/LanguageFiles.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
-#include "shell/LanguageFiles.h"
 #include "shell/LanguageKeeper.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"

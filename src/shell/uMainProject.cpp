@@ -11,14 +11,14 @@
 #include <QToolButton>
 
 #include "document/PlayerDocument.h"
+#include "platform/FolderCopy.h"
+#include "platform/FolderOps.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
 #include "player/SkinChooser.h"
 #include "player/uSelectPD.h"
 #include "playlist/Housekeeping.h"
-#include "publishing/FolderCopy.h"
 #include "shell/DocumentHistory.h"
-#include "shell/FolderOps.h"
 #include "shell/ProjectContainer.h"
 #include "shell/ProjectWriting.h"
 #include "shell/Recent.h"
