@@ -41,8 +41,9 @@ void colourByUse(QWidget* widget, bool usable) {
 
 }  // namespace
 
-OptionsController::OptionsController(Collaborators collaborators, QObject* parent)
-    : QObject(parent), m_with(std::move(collaborators)) {
+OptionsController::OptionsController(CommandContext context, Collaborators collaborators,
+                                     QObject* parent)
+    : QObject(parent), m_context(context), m_with(std::move(collaborators)) {
     connectCommands();
 }
 
@@ -66,7 +67,7 @@ void OptionsController::connectCommands() {
 
 TfrmPlayerOptions* OptionsController::playerOptions() {
     if (m_playerOptions == nullptr) {
-        m_playerOptions = OwnedDialog<TfrmPlayerOptions>(&m_with.window);
+        m_playerOptions = OwnedDialog<TfrmPlayerOptions>(&m_context.window);
     }
     return m_playerOptions;
 }
@@ -84,17 +85,17 @@ void OptionsController::applySkinType() {
     applySkinSupport();
     // The preview takes its size and scale mode from the root of the document just loaded.
     SkinLayout layout;
-    Result status = ReadSkinLayout(m_with.document.documentPath(), layout);
+    Result status = ReadSkinLayout(m_context.document.documentPath(), layout);
     if (status) {
         status = m_with.preview.applySkinLayout(layout);
     }
     if (!status) {
-        m_with.dialogs.error(&m_with.window, status.message());
+        m_context.dialogs.error(&m_context.window, status.message());
     }
 }
 
 bool OptionsController::entrySupported(const QString& kind, const QString& id) {
-    const DocumentResult<bool> supported = m_with.document.IsEntryEnabled(kind, id);
+    const DocumentResult<bool> supported = m_context.document.IsEntryEnabled(kind, id);
     return supported.ok() && supported.value;
 }
 
@@ -132,11 +133,11 @@ void OptionsController::applySkinSupport() {
 }
 
 void OptionsController::writeButtonDisplay(int number, bool shown) {
-    const DocumentResult<bool> written = m_with.document.WriteDocumentValue(
+    const DocumentResult<bool> written = m_context.document.WriteDocumentValue(
         shown ? QStringLiteral("yes") : QStringLiteral("no"), kButton, QString(), 0, number,
         QStringLiteral("display"), true);
     if (!written.ok()) {
-        m_with.dialogs.error(&m_with.window, written.status.message());
+        m_context.dialogs.error(&m_context.window, written.status.message());
     }
     m_with.preview.RequestPreviewRefresh();
 }
@@ -150,19 +151,19 @@ void OptionsController::WriteButtonLinks() {
         const auto& [text, link] = boxes[std::size_t(number - 1)];
         for (const auto& [box, field] :
              {std::pair{text, QStringLiteral("text")}, std::pair{link, QStringLiteral("link")}}) {
-            const DocumentResult<bool> written = m_with.document.WriteDocumentValue(
+            const DocumentResult<bool> written = m_context.document.WriteDocumentValue(
                 box->text(), kButton, QString(), 0, number, field, true);
             if (!written.ok()) {
-                m_with.dialogs.error(&m_with.window, written.status.message());
+                m_context.dialogs.error(&m_context.window, written.status.message());
             }
         }
     }
 }
 
 void OptionsController::openPlayerOptions(int page) {
-    m_with.songEditor.commitPending();
-    if (const Result filled = m_with.document.ReadPlayerSettings(); !filled) {
-        m_with.dialogs.error(&m_with.window, filled.message());
+    m_context.songEditor.commitPending();
+    if (const Result filled = m_context.document.ReadPlayerSettings(); !filled) {
+        m_context.dialogs.error(&m_context.window, filled.message());
         return;
     }
     if (!playerOptions()->execOnPage(page)) {
@@ -173,11 +174,11 @@ void OptionsController::openPlayerOptions(int page) {
     const DocumentHistory::Step step(m_with.history, QStringLiteral("Player Options"));
     for (const OptionWrite& write : playerOptions()->valuesToWrite()) {
         const bool isOption = write.kind == kConfig;
-        const DocumentResult<bool> written = m_with.document.WriteDocumentValue(
+        const DocumentResult<bool> written = m_context.document.WriteDocumentValue(
             write.value, write.kind, isOption ? write.id : QString(), 0, 0,
             isOption ? QStringLiteral("value") : write.id, isOption);
         if (!written.ok()) {
-            m_with.dialogs.error(&m_with.window, written.status.message());
+            m_context.dialogs.error(&m_context.window, written.status.message());
         }
         m_with.preview.RequestPreviewRefresh();
     }
@@ -185,24 +186,24 @@ void OptionsController::openPlayerOptions(int page) {
 }
 
 void OptionsController::openDefaultSettings() {
-    auto* browser = OwnedDialog<TfrmBF>(&m_with.window);
-    browser->setDialogs(&m_with.dialogs);
-    auto* dialog = OwnedDialog<TfrmDefSet>(&m_with.window);
-    dialog->setDialogs(&m_with.dialogs);
+    auto* browser = OwnedDialog<TfrmBF>(&m_context.window);
+    browser->setDialogs(&m_context.dialogs);
+    auto* dialog = OwnedDialog<TfrmDefSet>(&m_context.window);
+    dialog->setDialogs(&m_context.dialogs);
     dialog->setFolderBrowser(browser);
-    if (dialog->execFor(m_with.settings, m_with.folders.UserDir)) {
+    if (dialog->execFor(m_with.settings, m_context.folders.UserDir)) {
         m_with.saveDefaults();
     }
 }
 
 void OptionsController::choosePurchaseLink() {
-    auto* dialog = OwnedDialog<TfrmPaypalLink>(&m_with.window);
-    dialog->setDialogs(&m_with.dialogs);
+    auto* dialog = OwnedDialog<TfrmPaypalLink>(&m_context.window);
+    dialog->setDialogs(&m_context.dialogs);
     if (!dialog->execForLink()) {
         return;
     }
     QLineEdit* link = m_with.form.edPurchaseLink;
-    m_with.songEditor.markPending(link);
+    m_context.songEditor.markPending(link);
     link->setText(dialog->link());
-    m_with.songEditor.commit(link);
+    m_context.songEditor.commit(link);
 }

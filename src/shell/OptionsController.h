@@ -5,14 +5,12 @@
 
 #include <functional>
 
-struct AppFolders;
+#include "shell/CommandContext.h"
+
 struct AppSettings;
 class DocumentHistory;
 class LivePreview;
-class PlayerDocument;
-class SongEditorController;
 class TfrmPlayerOptions;
-class UserDialogs;
 class QWidget;
 
 namespace Ui {
@@ -26,22 +24,17 @@ class OptionsController : public QObject {
     Q_OBJECT
 public:
     struct Collaborators {
-        // Parent of the dialogs and message boxes.
-        QWidget& window;
         // The menu items, buttons and editors this controller drives.
         Ui::TfrmMain& form;
-        UserDialogs& dialogs;
-        const AppFolders& folders;
         AppSettings& settings;
-        PlayerDocument& document;
         DocumentHistory& history;
-        SongEditorController& songEditor;
         LivePreview& preview;
         // Writes the default-settings keys and reports a refusal.
         std::function<void()> saveDefaults;
     };
 
-    explicit OptionsController(Collaborators collaborators, QObject* parent = nullptr);
+    OptionsController(CommandContext context, Collaborators collaborators,
+                      QObject* parent = nullptr);
 
     // Opens the player options dialog on `page` and writes its values back on OK.
     void openPlayerOptions(int page);
@@ -67,6 +60,7 @@ private:
     void openDefaultSettings();
     void choosePurchaseLink();
 
+    CommandContext m_context;
     Collaborators m_with;
     TfrmPlayerOptions* m_playerOptions = nullptr;
 };

@@ -34,13 +34,14 @@ constexpr int kRecentMaxCount = 10;
 
 }  // namespace
 
-ProjectController::ProjectController(Collaborators collaborators, WindowSteps steps,
-                                     QObject* parent)
+ProjectController::ProjectController(CommandContext context, Collaborators collaborators,
+                                     WindowSteps steps, QObject* parent)
     : QObject(parent),
+      m_context(context),
       m_with(std::move(collaborators)),
       m_steps(std::move(steps)),
       // Project dialogs start in the installation's project folder.
-      m_projectDialogFolder(m_with.folders.ProjectDir),
+      m_projectDialogFolder(m_context.folders.ProjectDir),
       m_recent(new TRecentItems(this)),
       m_exitApplication([] { QCoreApplication::exit(0); }) {
     m_recent->SetMaxCount(kRecentMaxCount);
@@ -60,7 +61,7 @@ void ProjectController::connectCommands(QAction* newProject, QAction* open, QAct
     m_openButton = openButton;
     m_recentMenu = recentMenu;
     // The Open button's arrow offers the recent projects.
-    auto* pmRec = new QMenu(&m_with.window);
+    auto* pmRec = new QMenu(&m_context.window);
     pmRec->setObjectName(QStringLiteral("pmRec"));
     openButton->setMenu(pmRec);
 }
@@ -87,7 +88,7 @@ void ProjectController::setModified(bool modified) {
     m_modified = modified;
     // The caption first: Qt wants the "[*]" placeholder in place before the mark is set.
     m_steps.updateCaption();
-    m_with.window.setWindowModified(modified);
+    m_context.window.setWindowModified(modified);
     if (!modified) {
         m_with.history.setClean();
     }
@@ -97,9 +98,10 @@ bool ProjectController::ConfirmSaveChanges() {
     if (!m_modified) {
         return true;
     }
-    switch (m_with.dialogs.message(&m_with.window, UserDialogs::Kind::Confirmation,
-                                   QStringLiteral("Do you want to save changes to this project?"),
-                                   UserDialogs::Buttons::YesNoCancel)) {
+    switch (
+        m_context.dialogs.message(&m_context.window, UserDialogs::Kind::Confirmation,
+                                  QStringLiteral("Do you want to save changes to this project?"),
+                                  UserDialogs::Buttons::YesNoCancel)) {
         case UserDialogs::Answer::Yes:
             SaveProject();
             return !m_modified;
@@ -113,7 +115,7 @@ bool ProjectController::ConfirmSaveChanges() {
 
 bool ProjectController::allowClose() {
     // A typed edit not yet written counts as a change to save.
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     if (!ConfirmSaveChanges()) {
         return false;
     }
@@ -122,11 +124,11 @@ bool ProjectController::allowClose() {
 }
 
 void ProjectController::NewProject() {
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     if (!ConfirmSaveChanges()) {
         return;
     }
-    const AppFolders& folders = m_with.folders;
+    const AppFolders& folders = m_context.folders;
     const SkinChoice choice =
         m_with.skins.chooser().chooseSkin(folders.ExeDir, m_with.skins.skinId());
     if (!choice.descriptorPath.isEmpty()) {
@@ -157,7 +159,7 @@ void ProjectController::NewProject() {
 bool ProjectController::loadProjectDocument(const QString& path) {
     m_steps.setCommandState(true);
     const Result loaded = path.isEmpty() ? Result::failure(DocumentMessages::openFailed())
-                                         : m_with.document.LoadPlayerDocument(path);
+                                         : m_context.document.LoadPlayerDocument(path);
     if (!loaded) {
         // Commands over a document that cannot be read would only fail one after another.
         returnToNoProject(loaded.message());
@@ -171,12 +173,12 @@ bool ProjectController::loadProjectDocument(const QString& path) {
 
 QString ProjectController::chooseProjectToOpen() {
     QDir().mkpath(m_projectDialogFolder);
-    return m_with.dialogs.openFile(&m_with.window, QStringLiteral("Open"), m_projectDialogFolder,
-                                   kProjectFilter);
+    return m_context.dialogs.openFile(&m_context.window, QStringLiteral("Open"),
+                                      m_projectDialogFolder, kProjectFilter);
 }
 
 void ProjectController::OpenProject() {
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     const QString path = chooseProjectToOpen();
     if (path.isEmpty()) {
         return;
@@ -185,10 +187,10 @@ void ProjectController::OpenProject() {
 }
 
 void ProjectController::OpenRecentProject(const QString& path) {
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     if (!QFileInfo(path).isFile()) {
-        m_with.dialogs.information(&m_with.window,
-                                   QStringLiteral("The project file you selected does not exist!"));
+        m_context.dialogs.information(
+            &m_context.window, QStringLiteral("The project file you selected does not exist!"));
         return;
     }
     openChosenProject(path);
@@ -207,7 +209,7 @@ void ProjectController::openChosenProject(const QString& path) {
 }
 
 bool ProjectController::openProjectFile(const QString& path) {
-    const AppFolders& folders = m_with.folders;
+    const AppFolders& folders = m_context.folders;
     RemoveSaveLeftovers(path);
     ClearFolder(folders.WorkDir);
     if (!folders.ScratchDir.isEmpty()) {
@@ -225,23 +227,23 @@ bool ProjectController::openProjectFile(const QString& path) {
     m_projectFilePath = path;
     addToRecent(path);
     setModified(false);
-    m_with.songEditor.discard();
+    m_context.songEditor.discard();
     return true;
 }
 
 void ProjectController::returnToNoProject(const QString& message) {
     // Nothing of a project that could not be opened stays behind to be saved or published.
-    ClearFolder(m_with.folders.WorkDir);
+    ClearFolder(m_context.folders.WorkDir);
     closeFromStep3();
     setModified(false);
-    m_with.dialogs.error(&m_with.window, message);
+    m_context.dialogs.error(&m_context.window, message);
 }
 
 void ProjectController::SaveProject() {
-    if (m_with.document.documentPath().isEmpty()) {
+    if (m_context.document.documentPath().isEmpty()) {
         return;
     }
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     m_steps.removeEmptyAlbums();
     const QString path = m_projectFilePath.isEmpty() ? askProjectFileName() : m_projectFilePath;
     if (!path.isEmpty()) {
@@ -250,11 +252,11 @@ void ProjectController::SaveProject() {
 }
 
 void ProjectController::SaveProjectAs() {
-    if (m_with.document.documentPath().isEmpty()) {
+    if (m_context.document.documentPath().isEmpty()) {
         return;
     }
     // A typed edit belongs in the copy being saved.
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     const QString path = askProjectFileName();
     if (!path.isEmpty()) {
         writeProjectTo(path);
@@ -263,22 +265,22 @@ void ProjectController::SaveProjectAs() {
 
 QString ProjectController::askProjectFileName() {
     QDir().mkpath(m_projectDialogFolder);
-    return m_with.dialogs.saveFile(&m_with.window, QStringLiteral("Save As"), m_projectDialogFolder,
-                                   kProjectFilter, kProjectSuffix);
+    return m_context.dialogs.saveFile(&m_context.window, QStringLiteral("Save As"),
+                                      m_projectDialogFolder, kProjectFilter, kProjectSuffix);
 }
 
 bool ProjectController::writeProjectTo(const QString& path) {
-    const AppFolders& folders = m_with.folders;
-    QWidget* window = &m_with.window;
+    const AppFolders& folders = m_context.folders;
+    QWidget* window = &m_context.window;
     if (const Result allowed = CheckProjectFilePath(path, {folders.WorkDir, folders.ScratchDir});
         !allowed) {
-        m_with.dialogs.error(window, allowed.message());
+        m_context.dialogs.error(window, allowed.message());
         return false;
     }
     // A document that cannot be read would be packed as it is: the save stops instead.
-    if (const Result cleaned = RemoveUnreferencedMedia(m_with.document, folders.WorkDir);
+    if (const Result cleaned = RemoveUnreferencedMedia(m_context.document, folders.WorkDir);
         !cleaned) {
-        m_with.dialogs.error(window, cleaned.message());
+        m_context.dialogs.error(window, cleaned.message());
         return false;
     }
     showWaitPanel(true);
@@ -290,10 +292,10 @@ bool ProjectController::writeProjectTo(const QString& path) {
     window->setEnabled(true);
     if (!outcome.page) {
         // The page only helps to view a saved project; the project itself is still saved.
-        m_with.dialogs.error(window, outcome.page.message());
+        m_context.dialogs.error(window, outcome.page.message());
     }
     if (!outcome.archive) {
-        m_with.dialogs.error(window, QStringLiteral("Error in saving project"));
+        m_context.dialogs.error(window, QStringLiteral("Error in saving project"));
     } else {
         m_projectFilePath = path;
         addToRecent(path);
@@ -304,7 +306,7 @@ bool ProjectController::writeProjectTo(const QString& path) {
 }
 
 void ProjectController::CloseProject() {
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     if (!ConfirmSaveChanges()) {
         return;
     }
@@ -313,7 +315,7 @@ void ProjectController::CloseProject() {
 
 void ProjectController::closeFromStep3() {
     m_with.history.clear();
-    m_with.document.setDocumentPath(QString());
+    m_context.document.setDocumentPath(QString());
     m_with.preview.setPreviewMoviePath(m_with.preview.noProjectMoviePath());
     m_steps.clearViews();
     m_with.preview.ForcePreviewRefresh();
@@ -347,7 +349,7 @@ void ProjectController::runStartWizard() {
         m_exitApplication();
     };
     // Made for this showing only and freed when it closes.
-    TfrmWizard wizard(m_with.dialogs, std::move(actions), &m_with.window);
+    TfrmWizard wizard(m_context.dialogs, std::move(actions), &m_context.window);
     m_recent->FillComboBox(wizard.recentCombo());
     wizard.exec();
 }

@@ -5,18 +5,16 @@
 
 #include <functional>
 
-struct AppFolders;
+#include "shell/CommandContext.h"
+
 class DocumentHistory;
 class LivePreview;
-class PlayerDocument;
 class QAction;
 class QMenu;
 class QToolButton;
 class QWidget;
 class SkinsController;
-class SongEditorController;
 class TRecentItems;
-class UserDialogs;
 
 // The project commands: New, Open, open recent, Save, Save As and Close, the save-changes
 // question, the recent projects, and the start wizard that offers them once per run. Owns the
@@ -25,13 +23,7 @@ class ProjectController : public QObject {
     Q_OBJECT
 public:
     struct Collaborators {
-        // Parent of the dialogs and message boxes; disabled while a project is being packed.
-        QWidget& window;
-        UserDialogs& dialogs;
-        const AppFolders& folders;
-        PlayerDocument& document;
         DocumentHistory& history;
-        SongEditorController& songEditor;
         LivePreview& preview;
         // New takes its skin from the skins' chooser.
         SkinsController& skins;
@@ -56,7 +48,8 @@ public:
         std::function<void()> keepPreviewInFront;
     };
 
-    ProjectController(Collaborators collaborators, WindowSteps steps, QObject* parent = nullptr);
+    ProjectController(CommandContext context, Collaborators collaborators, WindowSteps steps,
+                      QObject* parent = nullptr);
 
     // The menu items (and the tool buttons that share them) run these commands; the Open
     // button's arrow offers the recent projects, as the recent menu does.
@@ -111,6 +104,7 @@ private:
     QString askProjectFileName();
     void showWaitPanel(bool shown);
 
+    CommandContext m_context;
     Collaborators m_with;
     WindowSteps m_steps;
     QString m_projectFilePath;

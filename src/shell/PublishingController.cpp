@@ -18,8 +18,9 @@
 #include "shell/SongEditorController.h"
 #include "songcheck/SongCheckCommand.h"
 
-PublishingController::PublishingController(Collaborators collaborators, QObject* parent)
-    : QObject(parent), m_with(std::move(collaborators)) {}
+PublishingController::PublishingController(CommandContext context, Collaborators collaborators,
+                                           QObject* parent)
+    : QObject(parent), m_context(context), m_with(std::move(collaborators)) {}
 
 void PublishingController::connectCommands(QAction* publish, QAction* previewInBrowser,
                                            QAction* ftpSettings) {
@@ -36,7 +37,7 @@ TfrmPublishing* PublishingController::publishing() {
     if (m_publishing != nullptr) {
         return m_publishing;
     }
-    QWidget* window = &m_with.window;
+    QWidget* window = &m_context.window;
     m_publishing = OwnedDialog<TfrmPublishing>(window);
     m_publishing->setSettings(&m_with.settings);
     m_publishing->setPageOpener([this](const QString& page) {
@@ -46,10 +47,10 @@ TfrmPublishing* PublishingController::publishing() {
             &PublishingController::openFtpSettings);
     // The publishing dialog waits while the upload window is open.
     connect(m_publishing, &TfrmPublishing::uploadRequested, this, [this](const QString& folder) {
-        TfrmFtpModule::StartUpload(m_publishing, m_with.settings, folder, m_with.dialogs);
+        TfrmFtpModule::StartUpload(m_publishing, m_with.settings, folder, m_context.dialogs);
     });
     auto* embedWizard = OwnedDialog<TfrmEmbedWizard>(window);
-    embedWizard->setDialogs(&m_with.dialogs);
+    embedWizard->setDialogs(&m_context.dialogs);
     embedWizard->setPageOpener([this, embedWizard](const QString& page) {
         return m_with.pagePreview.open(embedWizard, page).isValid();
     });
@@ -59,20 +60,20 @@ TfrmPublishing* PublishingController::publishing() {
 }
 
 void PublishingController::PublishProject() {
-    m_with.songEditor.commitPending();
-    if (m_with.document.documentPath().isEmpty() ||
+    m_context.songEditor.commitPending();
+    if (m_context.document.documentPath().isEmpty() ||
         (m_songCheck != nullptr && !m_songCheck->checkBeforePublish())) {
         return;
     }
     m_with.prepareDocument();
-    QWidget* window = &m_with.window;
-    UserDialogs& dialogs = m_with.dialogs;
+    QWidget* window = &m_context.window;
+    UserDialogs& dialogs = m_context.dialogs;
     const QString folder = WithTrailingSeparator(
         dialogs.chooseFolder(window, QStringLiteral("Select Folder"), m_with.settings.defpf));
     if (folder.isEmpty()) {
         return;
     }
-    const AppFolders& folders = m_with.folders;
+    const AppFolders& folders = m_context.folders;
     if (const Result allowed = CheckPublishFolder(folders.WorkDir, folder); !allowed) {
         dialogs.error(window, allowed.message());
         return;
@@ -84,7 +85,7 @@ void PublishingController::PublishProject() {
                         UserDialogs::Buttons::YesNo) == UserDialogs::Answer::No) {
         return;
     }
-    if (const Result cleaned = RemoveUnreferencedMedia(m_with.document, folders.WorkDir);
+    if (const Result cleaned = RemoveUnreferencedMedia(m_context.document, folders.WorkDir);
         !cleaned) {
         dialogs.error(window, cleaned.message());
         return;
@@ -99,24 +100,24 @@ void PublishingController::PublishProject() {
 }
 
 void PublishingController::PreviewInBrowser() {
-    m_with.songEditor.commitPending();
+    m_context.songEditor.commitPending();
     QString page;
-    if (const Result made = MakePreviewPage(m_with.folders.WorkDir, m_with.folders.ExeDir,
+    if (const Result made = MakePreviewPage(m_context.folders.WorkDir, m_context.folders.ExeDir,
                                             m_with.player.size(), page);
         !made) {
-        m_with.dialogs.error(&m_with.window, made.message());
+        m_context.dialogs.error(&m_context.window, made.message());
         return;
     }
-    m_with.pagePreview.open(&m_with.window, page);
+    m_with.pagePreview.open(&m_context.window, page);
 }
 
 void PublishingController::openFtpSettings() {
-    auto* dialog = OwnedDialog<TfrmFtpSetting>(&m_with.window);
-    dialog->setDialogs(&m_with.dialogs);
+    auto* dialog = OwnedDialog<TfrmFtpSetting>(&m_context.window);
+    dialog->setDialogs(&m_context.dialogs);
     if (!dialog->execFor(m_with.settings)) {
         return;
     }
     if (const Result written = m_with.settingsFile.writeFtpSettings(m_with.settings); !written) {
-        m_with.dialogs.error(&m_with.window, written.message());
+        m_context.dialogs.error(&m_context.window, written.message());
     }
 }

@@ -5,17 +5,15 @@
 
 #include <functional>
 
-struct AppFolders;
+#include "shell/CommandContext.h"
+
 struct AppSettings;
 class AppSettingsFile;
 class PagePreview;
-class PlayerDocument;
 class QAction;
 class QWidget;
 class SongCheckCommand;
-class SongEditorController;
 class TfrmPublishing;
-class UserDialogs;
 
 // Publish, Preview in Browser and the FTP settings: the publishing dialog with its embed wizard
 // and upload, and the song check that runs before a publish.
@@ -23,15 +21,9 @@ class PublishingController : public QObject {
     Q_OBJECT
 public:
     struct Collaborators {
-        // Parent of the dialogs and message boxes.
-        QWidget& window;
-        UserDialogs& dialogs;
-        const AppFolders& folders;
         AppSettings& settings;
         AppSettingsFile& settingsFile;
         PagePreview& pagePreview;
-        PlayerDocument& document;
-        SongEditorController& songEditor;
         // The preview control: the published page shows the player at its size.
         const QWidget& player;
         // Brings the document to the state it is published in (empty albums gone, link buttons
@@ -39,7 +31,8 @@ public:
         std::function<void()> prepareDocument;
     };
 
-    explicit PublishingController(Collaborators collaborators, QObject* parent = nullptr);
+    PublishingController(CommandContext context, Collaborators collaborators,
+                         QObject* parent = nullptr);
 
     // The menu items (and so the tool buttons that share them) run these commands.
     void connectCommands(QAction* publish, QAction* previewInBrowser, QAction* ftpSettings);
@@ -55,6 +48,7 @@ public:
 private:
     TfrmPublishing* publishing();
 
+    CommandContext m_context;
     Collaborators m_with;
     TfrmPublishing* m_publishing = nullptr;
     SongCheckCommand* m_songCheck = nullptr;

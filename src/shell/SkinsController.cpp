@@ -34,8 +34,9 @@ bool replaceWithCopy(const QString& source, const QString& target) {
 
 }  // namespace
 
-SkinsController::SkinsController(Collaborators collaborators, QObject* parent)
-    : QObject(parent), m_with(std::move(collaborators)) {}
+SkinsController::SkinsController(CommandContext context, Collaborators collaborators,
+                                 QObject* parent)
+    : QObject(parent), m_context(context), m_with(std::move(collaborators)) {}
 
 void SkinsController::connectCommands(QAction* changeSkin, QAction* installDesign,
                                       QAction* updatePlayer) {
@@ -46,14 +47,14 @@ void SkinsController::connectCommands(QAction* changeSkin, QAction* installDesig
 
 SkinChooser& SkinsController::chooser() {
     if (m_chooser == nullptr) {
-        m_chooser = OwnedDialog<TfrmSelectPD>(&m_with.window);
+        m_chooser = OwnedDialog<TfrmSelectPD>(&m_context.window);
     }
     return *m_chooser;
 }
 
 void SkinsController::ChangeSkin() {
-    m_with.songEditor.commitPending();
-    const AppFolders& folders = m_with.folders;
+    m_context.songEditor.commitPending();
+    const AppFolders& folders = m_context.folders;
     const SkinChoice choice = chooser().chooseSkin(folders.ExeDir, m_skinId);
     if (choice.moviePath.isEmpty()) {
         return;
@@ -64,16 +65,16 @@ void SkinsController::ChangeSkin() {
     // The document is moved first: a skin whose descriptor cannot be read changes nothing, so
     // the project never pairs one skin's movie with another skin's settings.
     const DocumentResult<QString> merged =
-        MergeSkinDescriptor(m_with.document, choice.descriptorPath);
+        MergeSkinDescriptor(m_context.document, choice.descriptorPath);
     if (!merged.ok()) {
-        m_with.dialogs.error(&m_with.window, merged.status.message());
+        m_context.dialogs.error(&m_context.window, merged.status.message());
         return;
     }
     m_skinId = merged.value;
     replaceWithCopy(choice.moviePath, movie);
     // The new skin's movie runs with the installation's runtime, not the one the project had.
     if (const Result runtime = RefreshPlayerRuntime(folders.ExeDir, folders.WorkDir); !runtime) {
-        m_with.dialogs.error(&m_with.window, runtime.message());
+        m_context.dialogs.error(&m_context.window, runtime.message());
     }
     m_with.preview.setPreviewMoviePath(movie);
     m_with.preview.ForcePreviewRefresh();
@@ -85,32 +86,32 @@ void SkinsController::ChangeSkin() {
 }
 
 void SkinsController::InstallPlayerDesign() {
-    m_with.songEditor.commitPending();
-    const AppFolders& folders = m_with.folders;
-    QWidget* window = &m_with.window;
-    const QString package = m_with.dialogs.openFile(window, QStringLiteral("Open"), folders.UserDir,
-                                                    QStringLiteral("Zip Files (*.zip)|*.zip"));
+    m_context.songEditor.commitPending();
+    const AppFolders& folders = m_context.folders;
+    QWidget* window = &m_context.window;
+    const QString package = m_context.dialogs.openFile(
+        window, QStringLiteral("Open"), folders.UserDir, QStringLiteral("Zip Files (*.zip)|*.zip"));
     if (package.isEmpty()) {
         return;
     }
     const SkinInstallOutcome outcome =
         InstallSkinPackage(package, folders.ScratchDir, folders.UserSkinsDir);
     if (!outcome.unpackMessage.isEmpty()) {
-        m_with.dialogs.error(window, outcome.unpackMessage);
+        m_context.dialogs.error(window, outcome.unpackMessage);
     }
     if (!outcome.copyMessage.isEmpty()) {
-        m_with.dialogs.error(window, outcome.copyMessage);
+        m_context.dialogs.error(window, outcome.copyMessage);
     } else if (outcome.installed) {
-        m_with.dialogs.information(window, QStringLiteral("Installation complete"));
+        m_context.dialogs.information(window, QStringLiteral("Installation complete"));
     } else {
-        m_with.dialogs.error(window, QStringLiteral("Incorrect package file"));
+        m_context.dialogs.error(window, QStringLiteral("Incorrect package file"));
     }
 }
 
 void SkinsController::UpdatePlayerInProject() {
-    m_with.songEditor.commitPending();
-    const AppFolders& folders = m_with.folders;
-    QWidget* window = &m_with.window;
+    m_context.songEditor.commitPending();
+    const AppFolders& folders = m_context.folders;
+    QWidget* window = &m_context.window;
     // A skin the user installed replaces the shipped one of the same id.
     const QString skinsFolder = ListSkins({SkinsFolder(folders.ExeDir), folders.UserSkinsDir})
                                     .folderFor(m_skinId, SkinsFolder(folders.ExeDir));
@@ -118,12 +119,13 @@ void SkinsController::UpdatePlayerInProject() {
         m_skinId.isEmpty() ? QString() : SkinFilePath(skinsFolder, m_skinId, kMovieName);
     // A skin folder without its movie cannot update anything either.
     if (installed.isEmpty() || !QFileInfo(installed).isFile()) {
-        m_with.dialogs.information(window, QStringLiteral("Player ") + m_skinId +
-                                               QStringLiteral(" is not installed with your Brellin "
-                                                              "Durud Ridad Player"));
+        m_context.dialogs.information(window,
+                                      QStringLiteral("Player ") + m_skinId +
+                                          QStringLiteral(" is not installed with your Brellin "
+                                                         "Durud Ridad Player"));
         return;
     }
-    if (m_with.dialogs.message(
+    if (m_context.dialogs.message(
             window, UserDialogs::Kind::Confirmation,
             QStringLiteral("Player file in your project will be replaced with the "
                            "one that comes with the software installation.\nAre you sure?"),
@@ -132,10 +134,10 @@ void SkinsController::UpdatePlayerInProject() {
     }
     replaceWithCopy(installed, folders.WorkDir + kMovieName);
     if (const Result runtime = RefreshPlayerRuntime(folders.ExeDir, folders.WorkDir); !runtime) {
-        m_with.dialogs.error(window, runtime.message());
+        m_context.dialogs.error(window, runtime.message());
         return;
     }
-    m_with.dialogs.information(window, QStringLiteral("Update Complete!"));
+    m_context.dialogs.information(window, QStringLiteral("Update Complete!"));
     m_with.preview.ForcePreviewRefresh();
     m_with.keepPreviewInFront();
 }

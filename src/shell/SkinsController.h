@@ -5,16 +5,14 @@
 
 #include <functional>
 
-struct AppFolders;
+#include "shell/CommandContext.h"
+
 class DocumentHistory;
 class LivePreview;
 class OptionsController;
-class PlayerDocument;
 class QAction;
 class QWidget;
 class SkinChooser;
-class SongEditorController;
-class UserDialogs;
 
 // The project's skin: Change Skin (the gallery, then the skin's settings merged into the
 // document and its movie copied in), Install Player Design and Update Player in Project.
@@ -22,13 +20,7 @@ class SkinsController : public QObject {
     Q_OBJECT
 public:
     struct Collaborators {
-        // Parent of the dialogs and message boxes.
-        QWidget& window;
-        UserDialogs& dialogs;
-        const AppFolders& folders;
-        PlayerDocument& document;
         DocumentHistory& history;
-        SongEditorController& songEditor;
         LivePreview& preview;
         // The preview control, shown anew after a skin change.
         QWidget& player;
@@ -38,7 +30,7 @@ public:
         std::function<void()> keepPreviewInFront;
     };
 
-    explicit SkinsController(Collaborators collaborators, QObject* parent = nullptr);
+    SkinsController(CommandContext context, Collaborators collaborators, QObject* parent = nullptr);
 
     void connectCommands(QAction* changeSkin, QAction* installDesign, QAction* updatePlayer);
 
@@ -54,6 +46,7 @@ public:
     void setChooser(SkinChooser* chooser) { m_chooser = chooser; }
 
 private:
+    CommandContext m_context;
     Collaborators m_with;
     QString m_skinId;
     SkinChooser* m_chooser = nullptr;

@@ -30,23 +30,23 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::setUpControllers() {
-    m_optionsController = std::make_unique<OptionsController>(OptionsController::Collaborators{
-        *this, *ui, m_dialogs, m_folders, m_settings, *m_document, *m_history, *m_songEditor,
-        *m_preview, [this] { SaveDefaults(); }});
+    const CommandContext context{*this, m_dialogs, m_folders, *m_document, *m_songEditor};
+    m_optionsController = std::make_unique<OptionsController>(
+        context, OptionsController::Collaborators{*ui, m_settings, *m_history, *m_preview,
+                                                  [this] { SaveDefaults(); }});
     connect(m_optionsController.get(), &OptionsController::songPictureSupportChanged, this,
             &TfrmMain::setSongPictureSupported);
-    m_skinsController = std::make_unique<SkinsController>(SkinsController::Collaborators{
-        *this, m_dialogs, m_folders, *m_document, *m_history, *m_songEditor, *m_preview,
-        *ui->SwfPlayer, *m_optionsController, [this] { setModified(); },
-        [this] { KeepPreviewInFront(); }});
+    m_skinsController = std::make_unique<SkinsController>(
+        context, SkinsController::Collaborators{*m_history, *m_preview, *ui->SwfPlayer,
+                                                *m_optionsController, [this] { setModified(); },
+                                                [this] { KeepPreviewInFront(); }});
     m_skinsController->connectCommands(ui->miCS, ui->miIPD, ui->miUpdatePlayer);
-    m_publishingController =
-        std::make_unique<PublishingController>(PublishingController::Collaborators{
-            *this, m_dialogs, m_folders, m_settings, *m_settingsFile, *m_pagePreview, *m_document,
-            *m_songEditor, *ui->SwfPlayer, [this] {
-                removeEmptyAlbums();
-                WriteButtonLinks();
-            }});
+    m_publishingController = std::make_unique<PublishingController>(
+        context, PublishingController::Collaborators{m_settings, *m_settingsFile, *m_pagePreview,
+                                                     *ui->SwfPlayer, [this] {
+                                                         removeEmptyAlbums();
+                                                         WriteButtonLinks();
+                                                     }});
     m_publishingController->connectCommands(ui->miPPL, ui->miPiB, ui->miFtpSetting);
     shareWithButton(ui->miPPL, ui->ToolButton6);
     shareWithButton(ui->miPiB, ui->ToolButton9);
@@ -58,9 +58,9 @@ void TfrmMain::setUpControllers() {
     ui->mnSong->addAction(songCheck->action());
 
     m_projectController = std::make_unique<ProjectController>(
-        ProjectController::Collaborators{*this, m_dialogs, m_folders, *m_document, *m_history,
-                                         *m_songEditor, *m_preview, *m_skinsController,
-                                         *ui->SwfPlayer, *ui->pnlProgress},
+        context,
+        ProjectController::Collaborators{*m_history, *m_preview, *m_skinsController, *ui->SwfPlayer,
+                                         *ui->pnlProgress},
         ProjectController::WindowSteps{[this](bool projectOpen) { SetCommandState(projectOpen); },
                                        [this] {
                                            showPageSongs();
