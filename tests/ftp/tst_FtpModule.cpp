@@ -219,8 +219,8 @@ private Q_SLOTS:
         QVERIFY(!rig.window->isVisible());
     }
 
-    // The same folder again: "Show what will change" lists it all as kept and changes nothing;
-    // the upload then sends no file and says so. Removal, when asked for, takes only what the
+    // The same folder again: the upload sends no file and says so. "Show what will change"
+    // lists it all as kept and changes nothing. Removal, when asked for, takes only what the
     // last upload sent.
     void secondUploadSendsOnlyWhatChanged() {
         Rig rig;
@@ -232,6 +232,23 @@ private Q_SLOTS:
         QVERIFY(!rig.control<QCheckBox>("cbRemoveDeleted")->isChecked());
         rig.click("btnStart");
         WAIT_PAGE(rig, "Complete");
+
+        const QStringList uploaded = filesBelow(rig.root.path());
+        const QByteArray manifest =
+            readAll(rig.root.path() + QStringLiteral(".brelmanifest.json"));
+        QVERIFY(!manifest.isEmpty());
+        rig.open();
+        WAIT_PAGE(rig, "Initial");
+        QStringList startedUnchanged;
+        rig.click("btnStart");
+        connect(rig.window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, this,
+                [&](int, int, const QString& local) { startedUnchanged << local; });
+        WAIT_PAGE(rig, "Complete");
+        QVERIFY(startedUnchanged.isEmpty());
+        QCOMPARE(rig.text("lbSummary"), QStringLiteral("6 files unchanged; nothing was sent"));
+        QCOMPARE(rig.text("lbCompleteTitle"), QStringLiteral("Upload Complete"));
+        QCOMPARE(filesBelow(rig.root.path()), uploaded);
+        QCOMPARE(readAll(rig.root.path() + QStringLiteral(".brelmanifest.json")), manifest);
 
         rig.root.write(QStringLiteral("byhand.txt"), "mine");
         QVERIFY(QFile::remove(rig.local.path() + QStringLiteral("brelmusic/brelplayer.js")));
