@@ -111,6 +111,12 @@ struct Rig {
         QTest::mouseDClick(remote()->viewport(), Qt::LeftButton, {}, centre);
     }
     void click(const char* name) const { control<QAbstractButton>(name)->click(); }
+    // Clicks Upload; the local files the upload starts to send are added to `started`.
+    void startUpload(QStringList& started) const {
+        click("btnStart");
+        QObject::connect(window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, window.get(),
+                         [&started](int, int, const QString& local) { started << local; });
+    }
     // Answers the create-directory dialog with `name` (or cancels it) and clicks the button.
     void createDirectory(const QString& name, bool ok = true) {
         bool answered = false;
@@ -234,15 +240,12 @@ private Q_SLOTS:
         WAIT_PAGE(rig, "Complete");
 
         const QStringList uploaded = filesBelow(rig.root.path());
-        const QByteArray manifest =
-            readAll(rig.root.path() + QStringLiteral(".brelmanifest.json"));
+        const QByteArray manifest = readAll(rig.root.path() + QStringLiteral(".brelmanifest.json"));
         QVERIFY(!manifest.isEmpty());
         rig.open();
         WAIT_PAGE(rig, "Initial");
         QStringList startedUnchanged;
-        rig.click("btnStart");
-        connect(rig.window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, this,
-                [&](int, int, const QString& local) { startedUnchanged << local; });
+        rig.startUpload(startedUnchanged);
         WAIT_PAGE(rig, "Complete");
         QVERIFY(startedUnchanged.isEmpty());
         QCOMPARE(rig.text("lbSummary"), QStringLiteral("6 files unchanged; nothing was sent"));
@@ -267,9 +270,7 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.control<QPushButton>("btnShowChanges")->isEnabled());
 
         QStringList started;
-        rig.click("btnStart");
-        connect(rig.window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, this,
-                [&](int, int, const QString& local) { started << local; });
+        rig.startUpload(started);
         WAIT_PAGE(rig, "Complete");
         QVERIFY(started.isEmpty());
         QCOMPARE(rig.text("lbSummary"), QStringLiteral("0 files sent, 5 unchanged, 1 removed"));
