@@ -7,6 +7,9 @@ include(GNUInstallDirs)
 set(BREL_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/brelplayer)
 
 install(TARGETS brelplayer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Started by `brelplayer` for everything but the command-line verbs; found from the command's
+# folder, and the data from its own folder (../share/brelplayer), as for the command.
+install(TARGETS brelplayer-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR})
 
 # The read-only data folders, each installed when the source tree has it. Project/ and Publish/
 # are the user's own folders and are not installed.

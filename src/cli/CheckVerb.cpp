@@ -53,8 +53,9 @@ int RunCheckVerb(const QStringList& arguments, const CliContext& context) {
                                      QStringLiteral("SECONDS"));
     parser.addOption(site);
     parser.addOption(timeout);
-    if (!parser.parse(QStringList{QStringLiteral("brelplayer check")} + arguments)) {
-        return fail(context, parser.errorText());
+    if (const std::optional<int> ended =
+            ParseVerbArguments(parser, QStringLiteral("check"), arguments, context)) {
+        return *ended;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -43,6 +44,31 @@ QString CliVerbsHelp() {
                 QLatin1Char('\n');
     }
     return text;
+}
+
+std::optional<int> ParseVerbArguments(QCommandLineParser& parser, const QString& verb,
+                                      const QStringList& arguments, const CliContext& context) {
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("show this help"));
+    parser.addOption(help);
+    const QString command = QStringLiteral("brelplayer ") + verb;
+    if (!parser.parse(QStringList{command} + arguments)) {
+        *context.err << command << ": " << parser.errorText() << '\n';
+        context.err->flush();
+        return kCliUsage;
+    }
+    if (!parser.isSet(help)) {
+        return std::nullopt;
+    }
+    // The parser names the running executable in its first line; the usage names the command.
+    QString text = parser.helpText();
+    const qsizetype options = text.indexOf(QLatin1String(" [options]"));
+    if (options >= 0 && options < text.indexOf(QLatin1Char('\n'))) {
+        text.replace(0, options, QStringLiteral("Usage: ") + command);
+    }
+    *context.out << text;
+    context.out->flush();
+    return kCliSuccess;
 }
 
 int RunCliVerb(const QStringList& arguments, const CliContext& context) {

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+class QCommandLineParser;
 class QTextStream;
 
 // Exit statuses of the command-line verbs.
@@ -40,6 +42,12 @@ bool IsCliVerb(const QStringList& arguments);
 
 // The verbs with their summaries, for --help and for an unknown verb.
 QString CliVerbsHelp();
+
+// Parses a verb's arguments (those after the verb) with --help added. Returns the status to end
+// with at once, the words printed: 0 after the verb's usage for --help, kCliUsage after the
+// parser's complaint; nothing when the verb goes on.
+std::optional<int> ParseVerbArguments(QCommandLineParser& parser, const QString& verb,
+                                      const QStringList& arguments, const CliContext& context);
 
 // Runs the verb the arguments start with and returns the exit status.
 int RunCliVerb(const QStringList& arguments, const CliContext& context);

@@ -48,8 +48,9 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
     const QCommandLineOption overwrite(QStringLiteral("overwrite"),
                                        QStringLiteral("publish into a folder that is not empty"));
     parser.addOption(overwrite);
-    if (!parser.parse(QStringList{QStringLiteral("brelplayer publish")} + arguments)) {
-        return fail(context, kCliUsage, parser.errorText());
+    if (const std::optional<int> ended =
+            ParseVerbArguments(parser, QStringLiteral("publish"), arguments, context)) {
+        return *ended;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {

@@ -12,6 +12,7 @@
 #include "ftp/FtpUpload.h"
 #include "ftp/SavedFtpSettings.h"
 #include "ftp/TransferMeter.h"
+#include "ftp/UploadChanges.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ QCommandLineOption valueOption(const QString& name, const QString& description,
     return QCommandLineOption(name, description, value);
 }
 
-// The saved settings with the command line's overrides; false with a message when an
-// override makes no sense.
-bool readRequest(const QStringList& arguments, const CliContext& context, UploadRequest& request,
-                 QString& error) {
+// The saved settings with the command line's overrides. Returns the status to end with, the
+// message printed, when there is nothing to upload: --help, or an override that makes no sense.
+std::optional<int> readRequest(const QStringList& arguments, const CliContext& context,
+                               UploadRequest& request) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the published folder"));
     const QCommandLineOption protocol = valueOption(
@@ -66,13 +67,12 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
                     QStringLiteral("trust this server identity"), QStringLiteral("SHA256:..."));
     parser.addOptions(
         {protocol, host, port, user, remoteDir, key, passive, active, all, dryRun, remove, accept});
-    if (!parser.parse(QStringList{QStringLiteral("brelplayer upload")} + arguments)) {
-        error = parser.errorText();
-        return false;
+    if (const std::optional<int> ended =
+            ParseVerbArguments(parser, QStringLiteral("upload"), arguments, context)) {
+        return ended;
     }
     if (parser.positionalArguments().size() != 1) {
-        error = QStringLiteral("usage: brelplayer upload DIR [options]");
-        return false;
+        return fail(context, kCliUsage, QStringLiteral("usage: brelplayer upload DIR [options]"));
     }
     AppSettings saved;
     const AppSettingsFile file(context.configDir);
@@ -82,9 +82,9 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
         bool known = false;
         saved.defFtpProtocol = ProtocolKey(ProtocolFromKey(parser.value(protocol), &known));
         if (!known) {
-            error = QStringLiteral("unknown protocol \"%1\" (ftp, ftps or sftp)")
-                        .arg(parser.value(protocol));
-            return false;
+            return fail(context, kCliUsage,
+                        QStringLiteral("unknown protocol \"%1\" (ftp, ftps or sftp)")
+                            .arg(parser.value(protocol)));
         }
         if (!parser.isSet(port)) {  // the saved port belongs to the saved protocol
             saved.defFtpPort.clear();
@@ -98,8 +98,8 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
         }
     }
     if (parser.isSet(passive) && parser.isSet(active)) {
-        error = QStringLiteral("--passive and --active exclude each other");
-        return false;
+        return fail(context, kCliUsage,
+                    QStringLiteral("--passive and --active exclude each other"));
     }
     if (parser.isSet(passive) || parser.isSet(active)) {
         saved.defTransferMode =
@@ -120,14 +120,13 @@ bool readRequest(const QStringList& arguments, const CliContext& context, Upload
     request.options.listAfter = false;
     request.acceptFingerprint = parser.value(accept);
     if (request.settings.host.trimmed().isEmpty()) {
-        error = QStringLiteral("no FTP host: save one in the FTP settings or give --host");
-        return false;
+        return fail(context, kCliUsage,
+                    QStringLiteral("no FTP host: save one in the FTP settings or give --host"));
     }
     if (!QFileInfo(request.localFolder).isDir()) {
-        error = QStringLiteral("no folder %1").arg(request.localFolder);
-        return false;
+        return fail(context, kCliUsage, QStringLiteral("no folder %1").arg(request.localFolder));
     }
-    return true;
+    return std::nullopt;
 }
 
 // Connects once before the upload, so that an unknown server identity is handled as the
@@ -169,9 +168,8 @@ int checkIdentity(const UploadRequest& request, const CliContext& context,
 
 int RunUploadVerb(const QStringList& arguments, const CliContext& context) {
     UploadRequest request;
-    QString error;
-    if (!readRequest(arguments, context, request, error)) {
-        return fail(context, kCliUsage, error);
+    if (const std::optional<int> ended = readRequest(arguments, context, request)) {
+        return *ended;
     }
     std::unique_ptr<FtpClient> client;
     if (const int checked = checkIdentity(request, context, client); checked != kCliSuccess) {
@@ -213,16 +211,10 @@ int RunUploadVerb(const QStringList& arguments, const CliContext& context) {
         }
         context.out->flush();
     });
-    QObject::connect(
-        &upload, &FtpUpload::summary, &upload, [&](int sent, int unchanged, int removed) {
-            ending = request.options.dryRun
-                         ? QStringLiteral("%1 files to send, %2 unchanged").arg(sent).arg(unchanged)
-                         : QStringLiteral("%1 files sent, %2 unchanged").arg(sent).arg(unchanged);
-            if (removed > 0) {
-                ending += request.options.dryRun ? QStringLiteral(", %1 to remove").arg(removed)
-                                                 : QStringLiteral(", %1 removed").arg(removed);
-            }
-        });
+    QObject::connect(&upload, &FtpUpload::summary, &upload,
+                     [&](int sent, int unchanged, int removed) {
+                         ending = UploadSummary(sent, unchanged, removed, request.options.dryRun);
+                     });
     QObject::connect(&upload, &FtpUpload::failed, &upload,
                      [&](const QString& message) { failure = message; });
     QObject::connect(&upload, &FtpUpload::completed, &upload, [&] { status = kCliSuccess; });

@@ -122,3 +122,24 @@ QStringList DescribeChanges(const ChangeList& changes) {
     }
     return lines;
 }
+
+QString UploadSummary(int sent, int unchanged, int removed, bool dryRun) {
+    QString text = (dryRun ? QStringLiteral("%1 files to send, %2 unchanged")
+                           : QStringLiteral("%1 files sent, %2 unchanged"))
+                       .arg(sent)
+                       .arg(unchanged);
+    if (removed > 0) {
+        text += (dryRun ? QStringLiteral(", %1 to remove") : QStringLiteral(", %1 removed"))
+                    .arg(removed);
+    }
+    return text;
+}
+
+QString UploadOutcome(int sent, int unchanged, int removed) {
+    if (sent == 0 && removed == 0) {
+        return unchanged == 1
+                   ? QStringLiteral("1 file unchanged; nothing was sent")
+                   : QStringLiteral("%1 files unchanged; nothing was sent").arg(unchanged);
+    }
+    return UploadSummary(sent, unchanged, removed, false);
+}

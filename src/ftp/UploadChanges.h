@@ -53,3 +53,10 @@ ChangeList PlanChanges(const UploadPlan& local, const QHash<QString, QByteArray>
 
 // Lines for a person: "send a.mp3 (3 KB)", "keep b.htm", "remove c.jpg".
 QStringList DescribeChanges(const ChangeList& changes);
+
+// The last words of an upload: "3 files sent, 2 unchanged", with ", 1 removed" when files were
+// removed; a dry run says "to send" and "to remove".
+QString UploadSummary(int sent, int unchanged, int removed, bool dryRun);
+// The same for the upload window, where an upload that changed nothing on the server says so
+// plainly instead of reading like one that sent files.
+QString UploadOutcome(int sent, int unchanged, int removed);

@@ -13,6 +13,7 @@
 #include "ftp/RemoteBrowser.h"
 #include "ftp/SavedFtpSettings.h"
 #include "ftp/ServerTrust.h"
+#include "ftp/UploadChanges.h"
 #include "ftp/uFtpCreateDirectory.h"
 #include "ftp/unitPublishUrl.h"
 #include "platform/OpenUrl.h"
@@ -273,11 +274,7 @@ void TfrmFtpModule::startClicked() {
     // A child of the window: destroying the window stops the worker and waits for it.
     m_upload = new FtpUpload(std::move(client), m_localRoot, m_remoteFolder, this, chosenOptions());
     connect(m_upload, &FtpUpload::summary, this, [this](int sent, int unchanged, int removed) {
-        QString text = QStringLiteral("%1 files sent, %2 unchanged").arg(sent).arg(unchanged);
-        if (removed > 0) {
-            text += QStringLiteral(", %1 removed").arg(removed);
-        }
-        ui->lbSummary->setText(text);
+        ui->lbSummary->setText(UploadOutcome(sent, unchanged, removed));
     });
     connect(m_upload, &FtpUpload::connecting, this,
             [this] { showPage(QStringLiteral("Connecting")); });

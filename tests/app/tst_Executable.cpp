@@ -9,21 +9,35 @@ namespace {
 
 constexpr int kStartTimeoutMs = 15000;
 
+const QStringList kProgramFiles{QStringLiteral("exe/brelplayer"),
+                                QStringLiteral("exe/brelplayer-window")};
+
 // A copy of the program in a folder of its own (the executable's folder is its installation
 // folder, and Qt resolves links to find it), run offscreen with private home and temp folders.
+// The command alone, without the window program beside it, is what a broken installation has.
 class Installation {
 public:
-    Installation() {
+    enum class Files { Both, CommandOnly };
+    explicit Installation(Files files = Files::Both) {
         for (const char* sub : {"exe", "home", "tmp", "data", "config", "runtime"}) {
             QDir().mkpath(m_root.path() + QString::fromLatin1(sub));
         }
         QFile::setPermissions(
             m_root.path() + QStringLiteral("runtime"),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_exe = m_root.path() + QStringLiteral("exe/brelplayer");
-        m_copied = QFile::copy(QStringLiteral(BREL_EXE_DIR "/brelplayer"), m_exe) &&
-                   QFile::setPermissions(m_exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner);
+        m_exe = m_root.path() + kProgramFiles.first();
+        const QStringList copied =
+            files == Files::Both ? kProgramFiles : QStringList{kProgramFiles.first()};
+        m_copied = true;
+        for (const QString& file : copied) {
+            const QString target = m_root.path() + file;
+            m_copied =
+                m_copied &&
+                QFile::copy(QStringLiteral(BREL_EXE_DIR "/") + QFileInfo(file).fileName(),
+                            target) &&
+                QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        }
     }
     bool isReady() const { return m_copied; }
     QString lockPath() const {
@@ -112,7 +126,29 @@ private Q_SLOTS:
         for (const QString& text : saying) {
             QVERIFY2(output.contains(text), qPrintable(output));
         }
-        QCOMPARE(filesBelow(install.root()), QStringList{QStringLiteral("exe/brelplayer")});
+        QCOMPARE(filesBelow(install.root()), kProgramFiles);
+    }
+
+    // The verbs need nothing but the command; a window start without the window program says
+    // so instead of failing silently.
+    void commandWithoutTheWindowProgram() {
+        Installation install(Installation::Files::CommandOnly);
+        QVERIFY(install.isReady());
+        QProcess verb;
+        install.start(verb, {QStringLiteral("upload"), QStringLiteral("--help")},
+                      Installation::Display::None);
+        QVERIFY(verb.waitForFinished(kStartTimeoutMs));
+        const QString verbOutput = QString::fromUtf8(verb.readAll());
+        QCOMPARE(verb.exitCode(), 0);
+        QVERIFY2(verbOutput.contains(QStringLiteral("--remote-dir")), qPrintable(verbOutput));
+
+        QProcess window;
+        install.start(window, {}, Installation::Display::None);
+        QVERIFY(window.waitForFinished(kStartTimeoutMs));
+        const QString windowOutput = QString::fromUtf8(window.readAll());
+        QCOMPARE(window.exitCode(), 1);
+        QVERIFY2(windowOutput.contains(QStringLiteral("cannot start the window program")),
+                 qPrintable(windowOutput));
     }
 
     void secondCopyEndsAtOnceAndACrashedLockDoesNotBlock() {

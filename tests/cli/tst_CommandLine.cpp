@@ -88,6 +88,54 @@ private Q_SLOTS:
         QVERIFY(!IsCliVerb({QStringLiteral("song.ppl")}));
     }
 
+    // --help answers on standard output with the verb's own usage; an unknown option is a
+    // usage error that names it.
+    void verbHelp_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("publish --help")
+            << QStringList{QStringLiteral("publish"), QStringLiteral("--help")} << int(kCliSuccess)
+            << QStringList{QStringLiteral("Usage: brelplayer publish [options] PROJECT DIR\n"),
+                           QStringLiteral("--overwrite")}
+            << QString();
+        QTest::newRow("upload -h, other arguments ignored")
+            << QStringList{QStringLiteral("upload"), QStringLiteral("somewhere"),
+                           QStringLiteral("-h")}
+            << int(kCliSuccess)
+            << QStringList{QStringLiteral("Usage: brelplayer upload [options] DIR\n"),
+                           QStringLiteral("--accept-fingerprint <SHA256:...>"),
+                           QStringLiteral("--dry-run")}
+            << QString();
+        QTest::newRow("check --help")
+            << QStringList{QStringLiteral("check"), QStringLiteral("--help")} << int(kCliSuccess)
+            << QStringList{QStringLiteral("Usage: brelplayer check [options] PROJECT\n"),
+                           QStringLiteral("--timeout <SECONDS>")}
+            << QString();
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("upload"), QStringLiteral("--frobnicate"),
+                           QStringLiteral("dir")}
+            << int(kCliUsage) << QStringList()
+            << QStringLiteral("brelplayer upload: Unknown option 'frobnicate'.\n");
+    }
+    void verbHelp() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, out);
+        QFETCH(QString, err);
+        const Outcome outcome = run(arguments, QString());
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.out.isEmpty(), out.isEmpty());
+        for (const QString& text : out) {
+            QVERIFY2(outcome.out.contains(text), qPrintable(outcome.out));
+        }
+        if (!out.isEmpty()) {
+            QVERIFY2(outcome.out.startsWith(out.first()), qPrintable(outcome.out));
+        }
+    }
+
     void publish_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<int>("status");

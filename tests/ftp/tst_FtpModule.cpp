@@ -111,6 +111,12 @@ struct Rig {
         QTest::mouseDClick(remote()->viewport(), Qt::LeftButton, {}, centre);
     }
     void click(const char* name) const { control<QAbstractButton>(name)->click(); }
+    // Clicks Upload; the local files the upload starts to send are added to `started`.
+    void startUpload(QStringList& started) const {
+        click("btnStart");
+        QObject::connect(window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, window.get(),
+                         [&started](int, int, const QString& local) { started << local; });
+    }
     // Answers the create-directory dialog with `name` (or cancels it) and clicks the button.
     void createDirectory(const QString& name, bool ok = true) {
         bool answered = false;
@@ -219,8 +225,8 @@ private Q_SLOTS:
         QVERIFY(!rig.window->isVisible());
     }
 
-    // The same folder again: "Show what will change" lists it all as kept and changes nothing;
-    // the upload then sends no file and says so. Removal, when asked for, takes only what the
+    // The same folder again: the upload sends no file and says so. "Show what will change"
+    // lists it all as kept and changes nothing. Removal, when asked for, takes only what the
     // last upload sent.
     void secondUploadSendsOnlyWhatChanged() {
         Rig rig;
@@ -232,6 +238,20 @@ private Q_SLOTS:
         QVERIFY(!rig.control<QCheckBox>("cbRemoveDeleted")->isChecked());
         rig.click("btnStart");
         WAIT_PAGE(rig, "Complete");
+
+        const QStringList uploaded = filesBelow(rig.root.path());
+        const QByteArray manifest = readAll(rig.root.path() + QStringLiteral(".brelmanifest.json"));
+        QVERIFY(!manifest.isEmpty());
+        rig.open();
+        WAIT_PAGE(rig, "Initial");
+        QStringList startedUnchanged;
+        rig.startUpload(startedUnchanged);
+        WAIT_PAGE(rig, "Complete");
+        QVERIFY(startedUnchanged.isEmpty());
+        QCOMPARE(rig.text("lbSummary"), QStringLiteral("6 files unchanged; nothing was sent"));
+        QCOMPARE(rig.text("lbCompleteTitle"), QStringLiteral("Upload Complete"));
+        QCOMPARE(filesBelow(rig.root.path()), uploaded);
+        QCOMPARE(readAll(rig.root.path() + QStringLiteral(".brelmanifest.json")), manifest);
 
         rig.root.write(QStringLiteral("byhand.txt"), "mine");
         QVERIFY(QFile::remove(rig.local.path() + QStringLiteral("brelmusic/brelplayer.js")));
@@ -250,9 +270,7 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.control<QPushButton>("btnShowChanges")->isEnabled());
 
         QStringList started;
-        rig.click("btnStart");
-        connect(rig.window->findChild<FtpUpload*>(), &FtpUpload::fileStarted, this,
-                [&](int, int, const QString& local) { started << local; });
+        rig.startUpload(started);
         WAIT_PAGE(rig, "Complete");
         QVERIFY(started.isEmpty());
         QCOMPARE(rig.text("lbSummary"), QStringLiteral("0 files sent, 5 unchanged, 1 removed"));

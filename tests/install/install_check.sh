@@ -27,7 +27,7 @@ done
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
-for path in bin/brelplayer \
+for path in bin/brelplayer libexec/brelplayer-window \
     share/brelplayer/lang/language.xml share/brelplayer/lang/en/no_project.swf \
     share/brelplayer/Skins/vinyl-sleeve/mp3player.xml share/brelplayer/files/common/brelplayer.js \
     share/brelplayer/files/publish_page.htm share/brelplayer/files/NoImageThumb.bmp \
@@ -82,6 +82,13 @@ version=$("${user_env[@]}" "$prefix/bin/brelplayer" --version)
 
 settings=$home/.config/BrelRidadPlayer/brelmusicplayer.ini
 [ ! -e "$settings" ] || fail "--version wrote the settings file"
+# A verb runs in the command itself and finds the installed data: publishing a missing project
+# is refused by the verb, not taken for a project to open in a window.
+status=0
+"${user_env[@]}" "$prefix/bin/brelplayer" publish "$work/none.ppl" "$work/out" >"$work/verb.log" 2>&1 ||
+    status=$?
+[ "$status" = 2 ] && grep -q '^brelplayer publish: no project file' "$work/verb.log" ||
+    fail "publish of a missing project ended with $status: $(cat "$work/verb.log")"
 # env replaces itself with the program, so $! is the program's own process.
 "${user_env[@]}" "$prefix/bin/brelplayer" >"$work/run.log" 2>&1 &
 pid=$!
@@ -91,6 +98,9 @@ for _ in $(seq 1 600); do
     sleep 0.1
 done
 [ -s "$settings" ] || fail "no settings file in the user's configuration folder"
+# The command became the window program: the same process, so the lock names the right one.
+[ "$(readlink "/proc/$pid/exe")" = "$prefix/libexec/brelplayer-window" ] ||
+    fail "the window runs as $(readlink "/proc/$pid/exe")"
 sleep 1
 kill "$pid"
 wait "$pid" 2>/dev/null || true
