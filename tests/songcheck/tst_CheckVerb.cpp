@@ -113,7 +113,10 @@ void TestCheckVerb::exitStatusAndOutput() {
     const QString server = m_server.address(QString());
     QList<Song> songs;
     for (int i = 0; i < songFiles.size(); ++i) {
-        songs << Song{QStringLiteral("Song %1").arg(i), songFiles.at(i).arg(server)};
+        // Addresses on the test server name it as %1; local files have nothing to fill in.
+        QString file = songFiles.at(i);
+        file.replace(QStringLiteral("%1"), server);
+        songs << Song{QStringLiteral("Song %1").arg(i), file};
     }
     ScratchFolder root;
     const QString project = makeProject(root, QStringLiteral("Road"), songs);
