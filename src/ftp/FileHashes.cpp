@@ -117,7 +117,16 @@ QByteArray FileHashes::hash(const QString& root, const QString& relative,
 // Size and times straight from stat() where there is one: QFileInfo's dates go through the
 // local time zone, which costs more than the rest of an unchanged upload of many small files.
 FileHashes::Entry FileHashes::fileState(const QString& path) {
+    const LocalFileState now = ReadLocalFileState(path);
     Entry state;
+    state.size = now.size;
+    state.modified = now.modified;
+    state.changed = now.changed;
+    return state;
+}
+
+LocalFileState ReadLocalFileState(const QString& path) {
+    LocalFileState state;
 #ifdef Q_OS_UNIX
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0) {

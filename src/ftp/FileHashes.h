@@ -15,6 +15,17 @@ bool IsSha256Hex(const QByteArray& text);
 // while it was read.
 QByteArray FileSha256(const QString& path, const std::atomic<bool>* stop = nullptr);
 
+// A local file's size and its modification and status-change times in milliseconds since the
+// epoch; size -1 when the file cannot be read. No program can set the status-change time back,
+// so equal states mean the file was not touched in between.
+struct LocalFileState {
+    qint64 size = -1;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    bool operator==(const LocalFileState&) const = default;
+};
+LocalFileState ReadLocalFileState(const QString& path);
+
 // The SHA-256 of the files of one local folder, remembered between uploads so that a file
 // nobody touched is not read again: a remembered hash is used while the file's size, its
 // modification time and its status-change time (which no program can set back) are those it

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include "ftp/FileHashes.h"
+#include "ftp/PartJournal.h"
 #include "ftp/UploadChanges.h"
 
 namespace {
@@ -108,6 +109,8 @@ void TFtpThread::run() {
 
 Result TFtpThread::sendPlan(const UploadPlan& plan) {
     Result ready = m_client->connect();
+    m_parts = std::make_unique<PartJournal>(m_options.tracked ? PartJournal::pathFor(m_localRoot)
+                                                              : QString());
     FileHashes fileHashes(m_options.tracked ? FileHashes::cachePathFor(m_localRoot) : QString());
     QHash<QString, QByteArray> hashes;
     ChangeList changes;
@@ -363,18 +366,33 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     // A visitor never loads a half-written file: it travels under a temporary name.
     const QString travelling =
         m_options.tracked ? m_remoteFolder + TemporaryName(item.relativePath) : remote;
-    Result sent = m_client->uploadFile(local, travelling, progress);
-    if (!sent && travelling != remote) {
+    const bool tracked = travelling != remote;
+    // What an earlier run began of this very file is continued; anything else starts afresh.
+    const bool continuing = tracked && m_parts->continues(m_client->account(), travelling, local);
+    if (tracked) {
+        m_parts->begin(m_client->account(), travelling, local);
+    }
+    Result sent = m_client->uploadFile(
+        local, travelling, progress,
+        continuing ? FtpClient::UploadStart::Resume : FtpClient::UploadStart::Fresh);
+    if (sent && continuing && m_client->lastUpload().offset > 0) {
+        Q_EMIT logLine(QStringLiteral("Resumed %1 at byte %2 of %3")
+                           .arg(item.relativePath)
+                           .arg(m_client->lastUpload().offset)
+                           .arg(item.size));
+    }
+    if (!sent && tracked) {
         sent = resumeFile(item, travelling, progress, sent);
     }
-    if (sent && travelling != remote) {
+    if (sent && tracked) {
         sent = m_client->renameFile(travelling, remote);
+        if (sent) {
+            m_parts->end(m_client->account(), travelling);
+        }
     }
     if (!sent) {
-        if (travelling != remote && !stopped()) {
-            // Best effort: a temporary name left behind is replaced by the next upload.
-            static_cast<void>(m_client->deleteFile(travelling));
-        }
+        // The temporary file stays on the server: the next upload continues it while this
+        // file is unchanged, and replaces it otherwise.
         return Result::failure(QStringLiteral("%1: %2").arg(item.relativePath, sent.message()));
     }
     allSent += item.size;

@@ -44,6 +44,7 @@ struct UploadOptions {
 
 struct ChangeList;
 class FileHashes;
+class PartJournal;
 
 // The server folder an upload window starts in, from the host directory setting: "/" separators,
 // beginning and ending with "/"; an empty setting is the server's root.
@@ -103,6 +104,8 @@ private:
     QString m_remoteFolder;  // ends with "/"
     UploadOptions m_options;
     std::atomic<bool>& m_stop;
+    // Temporary files begun on the server and not yet in place, kept across runs.
+    std::unique_ptr<PartJournal> m_parts;
 };
 
 // An upload of a publish folder into a folder on the server, run once on a worker thread. Every

@@ -69,6 +69,9 @@ public:
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
+    // The server and account this client logs in to, as one text ("sftp://host:22 user").
+    QString account() const { return m_settings.address() + QLatin1Char(' ') + m_settings.login; }
+
     // Why the last connect was refused for the server's identity, if it was.
     enum class TrustIssue { None, Unknown, Changed };
 

@@ -2,7 +2,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "AnyLocalServer.h"
@@ -41,10 +43,12 @@ struct RunResult {
     QList<int> summary;  // sent, unchanged, removed
     QStringList planned;
     QStringList started;  // remote paths of the files sent
+    QStringList log;
 };
 
+// `cancelWhen`, if set, is asked every millisecond while the upload runs; true cancels it.
 RunResult runUpload(const AnyLocalServer& server, const QString& local,
-                    const UploadOptions& options) {
+                    const UploadOptions& options, const std::function<bool()>& cancelWhen = {}) {
     auto client = std::make_unique<FtpClient>(server.settings(), FtpTimeouts{10, 5});
     FtpUpload upload(std::move(client), local, server.remoteFolder(), nullptr, options);
     RunResult result;
@@ -61,6 +65,16 @@ RunResult runUpload(const AnyLocalServer& server, const QString& local,
                      [&](int, int, const QString&, const QString& remote) {
                          result.started << remote.mid(server.remoteFolder().size());
                      });
+    QObject::connect(&upload, &FtpUpload::logLine, &upload,
+                     [&](const QString& line) { result.log << line; });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &upload, [&] {
+        if (cancelWhen && cancelWhen()) {
+            watch.stop();
+            upload.cancel();
+        }
+    });
+    watch.start(1);
     QSignalSpy finished(&upload, &FtpUpload::finished);
     upload.start();
     if (!finished.wait(60000)) {
@@ -199,6 +213,60 @@ private Q_SLOTS:
                                   FtpClient::UploadStart::Resume));
         QCOMPARE(client.lastUpload().offset, 0);
         QCOMPARE(readAll(held), content.left(1000));
+    }
+
+    void resumesAcrossRuns_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("changedBetween");
+        QTest::newRow("FTP") << QStringLiteral("ftp") << false;
+        QTest::newRow("SFTP") << QStringLiteral("sftp") << false;
+        QTest::newRow("FTP, file changed in between") << QStringLiteral("ftp") << true;
+        QTest::newRow("SFTP, file changed in between") << QStringLiteral("sftp") << true;
+    }
+    // An upload cancelled mid-file (or a program closed) leaves the file's temporary name on
+    // the server; the next upload continues it while the local file is as it was, and starts
+    // it afresh once the file has changed, even at the same size.
+    void resumesAcrossRuns() {
+        QFETCH(QString, kind);
+        QFETCH(bool, changedBetween);
+        ScratchFolder local;
+        ScratchFolder root;
+        QByteArray song = PatternBytes(48 << 20, 7);
+        local.write("musicplayer.htm"_s, "<html>player</html>");
+        local.write("brelmusic/big song.mp3"_s, song);
+        QTest::qSleep(30);  // a clock tick passes, so the song's times tell any later change
+        AnyLocalServer server(kind, root.path());
+        START_ANY_SERVER(server);
+        const QString held = root.path() + "brelmusic/.big song.mp3.brelpart"_s;
+        const RunResult first = runUpload(server, local.path(), {},
+                                          [&] { return QFileInfo(held).size() >= 256 * 1024; });
+        QVERIFY(!first.completed);
+        const qint64 kept = QFileInfo(held).size();
+        QVERIFY2(kept > 0 && kept < song.size(), qPrintable(QString::number(kept)));
+        if (changedBetween) {
+            song = PatternBytes(48 << 20, 8);
+            local.write("brelmusic/big song.mp3"_s, song);
+            QTest::qSleep(30);
+        }
+
+        const RunResult second = runUpload(server, local.path(), {});
+        QVERIFY2(second.completed, qPrintable(second.failure));
+        const QStringList resumed = second.log.filter(QStringLiteral("Resumed"));
+        if (changedBetween) {
+            QCOMPARE(resumed, QStringList());
+        } else {
+            QCOMPARE(resumed.size(), 1);
+            const QRegularExpression line(
+                QStringLiteral("^Resumed brelmusic/big song.mp3 at byte (\\d+) of %1$")
+                    .arg(song.size()));
+            const QRegularExpressionMatch match = line.match(resumed.first());
+            QVERIFY2(match.hasMatch(), qPrintable(resumed.first()));
+            QVERIFY(match.captured(1).toLongLong() >= 256 * 1024);
+        }
+        QCOMPARE(readAll(root.path() + "brelmusic/big song.mp3"_s), song);
+        for (const QString& file : filesBelow(root.path())) {
+            QVERIFY2(!file.endsWith(QLatin1String(".brelpart")), qPrintable(file));
+        }
     }
 
     void uploadResumesCutFile_data() { resumeAfterCut_data(); }
