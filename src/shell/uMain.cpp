@@ -32,10 +32,9 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_dialogs(dialogs) {
     setUpForm();
     setUpEditors();
-    setUpLists();
+    setUpPlaylist();
     connectProjectCommands();
-    connectAlbumCommands();
-    connectSongCommands();
+    connectSongEditor();
     connectOptionCommands();
     connectSkinCommands();
     connectDialogCommands();

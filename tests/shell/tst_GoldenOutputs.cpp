@@ -59,9 +59,9 @@ void buildProject(ProjectRig& rig) {
     rig.newProject(QStringLiteral("mini-pebble"));
     rig.dialogs.expectFiles({rig.root.write(QStringLiteral("in/Alpha.mp3"), "alpha"),
                              rig.root.write(QStringLiteral("in/Beta Ω.mp3"), "beta")});
-    rig.window->AddLocalSongs();
-    rig.window->AddAlbum();
-    rig.window->AddRemoteSong();
+    rig.window->playlist().AddLocalSongs();
+    rig.window->playlist().AddAlbum();
+    rig.window->playlist().AddRemoteSong();
 }
 
 }  // namespace
