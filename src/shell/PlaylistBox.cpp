@@ -109,7 +109,8 @@ bool TPlaylistBox::canReorder() const {
 }
 
 void TPlaylistBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (PlaylistListModel::draggedLines(event->mimeData()) && sourceOf(event) != nullptr) {
+    // Only lines dragged from the lists of this program; other programs' data is not read.
+    if (sourceOf(event) != nullptr && PlaylistListModel::draggedLines(event->mimeData())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {

@@ -8,10 +8,15 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUndoStack>
+
+#include <memory>
 
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "document/PlaylistMoves.h"
+#include "playlist/PlaylistModels.h"
+#include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
 
 namespace {
@@ -46,6 +51,8 @@ private Q_SLOTS:
     void selectAllAlbumsSwitchesTheSongListOff();
     void dragReordersAlbums();
     void songsDroppedOnAnotherAlbum();
+    void dragThroughTheModels_data();
+    void dragThroughTheModels();
     void addLocalSongs();
     void deleteSongs();
     void songCommandsFollowTheList();
@@ -243,6 +250,113 @@ void TestPlaylistEditing::songsDroppedOnAnotherAlbum() {
     QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("a2")});
     QCOMPARE(rig.selectedRows("ListAl"), QList<int>{0});
     QVERIFY(rig.window->isModified());
+}
+
+// A drag as the models see it: lines moved in the list (moveRows) and applied once, or song
+// lines dropped on an album. The document, both lists and the history follow, one step a drag.
+void TestPlaylistEditing::dragThroughTheModels_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QList<int>>("selected");
+    // Reorder: {first row, row count, destination} for moveRows; empty for a drop.
+    QTest::addColumn<QList<int>>("move");
+    QTest::addColumn<int>("dropOnAlbum");
+    QTest::addColumn<QStringList>("albumsAfter");
+    QTest::addColumn<QStringList>("firstAlbumAfter");
+    QTest::addColumn<QStringList>("secondAlbumAfter");
+    QTest::addColumn<QStringList>("songListAfter");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::addColumn<QString>("undoText");
+    const QStringList albums{QStringLiteral("A0"), QStringLiteral("A1"), QStringLiteral("A2")};
+    const QStringList songs{QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2")};
+    const QStringList secondAlbum{QStringLiteral("t0")};
+    QTest::newRow("two albums down past the third")
+        << QStringLiteral("ListAl") << QList<int>{0, 1} << QList<int>{0, 2, 3} << -1
+        << QStringList{QStringLiteral("A2"), QStringLiteral("A0"), QStringLiteral("A1")} << songs
+        << secondAlbum << QStringList() << QList<int>{1, 2} << QStringLiteral("Move Album");
+    QTest::newRow("last album to the top")
+        << QStringLiteral("ListAl") << QList<int>{2} << QList<int>{2, 1, 0} << -1
+        << QStringList{QStringLiteral("A2"), QStringLiteral("A0"), QStringLiteral("A1")} << songs
+        << secondAlbum << QStringList() << QList<int>{0} << QStringLiteral("Move Album");
+    const QStringList lastFirst{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s0")};
+    QTest::newRow("first song to the end")
+        << QStringLiteral("ListSg") << QList<int>{0} << QList<int>{0, 1, 3} << -1 << albums
+        << lastFirst << secondAlbum << lastFirst << QList<int>{2} << QStringLiteral("Move Song");
+    const QStringList secondFirst{QStringLiteral("s1"), QStringLiteral("s0"), QStringLiteral("s2")};
+    QTest::newRow("second song to the top")
+        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>{1, 1, 0} << -1 << albums
+        << secondFirst << secondAlbum << secondFirst << QList<int>{0} << QStringLiteral("Move Song");
+    // Dropped on its own line: nothing moved, nothing written, no step.
+    QTest::newRow("song kept in its place")
+        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>{1, 1, 2} << -1 << albums
+        << songs << secondAlbum << songs << QList<int>{1} << QString();
+    QTest::newRow("two songs onto the second album")
+        << QStringLiteral("ListSg") << QList<int>{0, 2} << QList<int>() << 1 << albums
+        << QStringList{QStringLiteral("s1")}
+        << QStringList{QStringLiteral("t0"), QStringLiteral("s0"), QStringLiteral("s2")}
+        << QStringList{QStringLiteral("s1")} << QList<int>() << QStringLiteral("Move Song to Album");
+    QTest::newRow("songs onto their own album")
+        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>() << 0 << albums << songs
+        << secondAlbum << songs << QList<int>{1} << QString();
+}
+
+void TestPlaylistEditing::dragThroughTheModels() {
+    QFETCH(QString, list);
+    QFETCH(QList<int>, selected);
+    QFETCH(QList<int>, move);
+    QFETCH(int, dropOnAlbum);
+    QFETCH(QStringList, albumsAfter);
+    QFETCH(QStringList, firstAlbumAfter);
+    QFETCH(QStringList, secondAlbumAfter);
+    QFETCH(QStringList, songListAfter);
+    QFETCH(QList<int>, selectedAfter);
+    QFETCH(QString, undoText);
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A0"),
+                      {QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2")}},
+                     {QStringLiteral("A1"), {QStringLiteral("t0")}},
+                     {QStringLiteral("A2"), {}}});
+    const QByteArray before = readAll(rig.window->documentPath());
+    const QStringList albumsBefore = rig.items("ListAl");
+    const QUndoStack& steps = rig.window->history().stack();
+    const int stepsBefore = steps.count();
+    const QByteArray name = list.toLatin1();
+    rig.select(name.constData(), selected);
+    PlaylistListModel& model = *qobject_cast<PlaylistListModel*>(rig.list(name.constData())->model());
+    if (!move.isEmpty()) {
+        // The lines move in the list only until the drag is applied.
+        const bool moves = !undoText.isEmpty();
+        QCOMPARE(model.moveRows({}, move.at(0), move.at(1), {}, move.at(2)), moves);
+        QCOMPARE(model.hasMovedRows(), moves);
+        QCOMPARE(readAll(rig.window->documentPath()), before);
+        model.applyMovedRows();
+        QVERIFY(!model.hasMovedRows());
+    } else {
+        AlbumListModel& albums = rig.window->playlist().albumModel();
+        const std::unique_ptr<QMimeData> lines(
+            model.mimeData(rig.list(name.constData())->selectionModel()->selectedRows()));
+        const QModelIndex target = albums.index(dropOnAlbum, 0);
+        QCOMPARE(albums.canDropMimeData(lines.get(), Qt::MoveAction, -1, -1, target),
+                 !undoText.isEmpty());
+        QCOMPARE(albums.dropMimeData(lines.get(), Qt::MoveAction, -1, -1, target),
+                 !undoText.isEmpty());
+    }
+    QCOMPARE(albumsInFile(rig), albumsAfter);
+    QCOMPARE(songsInFile(rig, int(albumsAfter.indexOf(QStringLiteral("A0")))), firstAlbumAfter);
+    QCOMPARE(songsInFile(rig, int(albumsAfter.indexOf(QStringLiteral("A1")))), secondAlbumAfter);
+    QCOMPARE(rig.items("ListAl"), albumsAfter);
+    QCOMPARE(rig.items("ListSg"), songListAfter);
+    QCOMPARE(rig.selectedRows(name.constData()), selectedAfter);
+    // One step, and its Undo gives back the document and the lists as they were.
+    QCOMPARE(steps.count(), stepsBefore + (undoText.isEmpty() ? 0 : 1));
+    if (undoText.isEmpty()) {
+        QCOMPARE(readAll(rig.window->documentPath()), before);
+        return;
+    }
+    QCOMPARE(steps.undoText(), undoText);
+    rig.action("miUndo")->trigger();
+    QCOMPARE(readAll(rig.window->documentPath()), before);
+    QCOMPARE(rig.items("ListAl"), albumsBefore);
+    QCOMPARE(rig.items("ListSg"), songsInFile(rig, rig.currentRow("ListAl")));
 }
 
 void TestPlaylistEditing::addLocalSongs() {
