@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "document/PlayerDocument.h"
-#include "playlist/PlaylistModels.h"
 #include "document/PlayerDocumentView.h"
 #include "platform/XmlFile.h"
+#include "playlist/PlaylistModels.h"
 #include "shell/DocumentHistory.h"
 
 namespace {

@@ -247,8 +247,8 @@ bool AlbumListModel::canDropMimeData(const QMimeData* data, Qt::DropAction actio
            parent.model() == this && parent.row() != draggedLines(data)->album;
 }
 
-bool AlbumListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                  int column, const QModelIndex& parent) {
+bool AlbumListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex& parent) {
     if (!canDropMimeData(data, action, row, column, parent)) {
         return false;
     }

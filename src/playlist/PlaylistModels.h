@@ -49,7 +49,8 @@ public:
 
     // Runs the document changes of `change` as one step called `text` (one Undo); set by the
     // window that keeps the edit history. Without a runner the changes simply run.
-    using StepRunner = std::function<void(const QString& text, const std::function<void()>& change)>;
+    using StepRunner =
+        std::function<void(const QString& text, const std::function<void()>& change)>;
     void setStepRunner(StepRunner runner) { m_stepRunner = std::move(runner); }
     void runAsOneStep(const QString& text, const std::function<void()>& change) const;
 

@@ -20,8 +20,8 @@ public:
     // selected ones ascending, and the text of each.
     int count() const;
     int currentRow() const;
-    void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command =
-                                    QItemSelectionModel::ClearAndSelect);
+    void setCurrentRow(
+        int row, QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect);
     QList<int> selectedRows() const;
     int selectedCount() const;
     QStringList lineTexts() const;

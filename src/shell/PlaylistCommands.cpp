@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
@@ -19,18 +20,16 @@
 #include "playlist/MediaFiles.h"
 #include "playlist/SongAdding.h"
 #include "playlist/SongEditing.h"
-#include "shell/DocumentHistory.h"
 #include "shell/CommandWiring.h"
+#include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
 #include "shell/PlaylistController.h"
 #include "shell/SongEditorController.h"
 #include "ui_uMain.h"
 
-namespace {
-
-const QString kMusicFilter = QStringLiteral("MP3 Files (*.mp3)|*.mp3|All Files (*.*)|*.*");
-
-}  // namespace
+QString PlaylistController::musicFileFilter() {
+    return QStringLiteral("MP3 Files (*.mp3)|*.mp3|All Files (*.*)|*.*");
+}
 
 void PlaylistController::connectAlbumCommands() {
     const auto command = [this](QAction* item, const char* popUpItem, QToolButton* button,
@@ -57,7 +56,8 @@ void PlaylistController::connectSongCommands() {
             [this] { AddRemoteSong(); });
     connect(ui.miImport, &QAction::triggered, this, &PlaylistController::AddLocalSongs);
     command(ui.miSongDelete, "pmiSgDelete", ui.songTntToolButton6, [this] { DeleteSongs(); });
-    command(ui.miSongUp, "pmiSgUp", ui.songTntToolButton7, [this] { MoveSongs(MoveDirection::Up); });
+    command(ui.miSongUp, "pmiSgUp", ui.songTntToolButton7,
+            [this] { MoveSongs(MoveDirection::Up); });
     command(ui.miSongDown, "pmiSgDown", ui.songTntToolButton8,
             [this] { MoveSongs(MoveDirection::Down); });
     command(ui.miSongSelectAll, "pmiSgSelectAll", nullptr, [this] { SelectAllSongs(); });
@@ -129,29 +129,43 @@ void PlaylistController::DeleteAlbums() {
     ui.nbkEdit->setCurrentWidget(ui.pgAlbum);
 }
 
-void PlaylistController::MoveAlbums(MoveDirection direction) {
+std::optional<QList<int>> PlaylistController::moveSelectedLines(
+    TPlaylistBox& list, const QString& stepText, MoveDirection direction,
+    const std::function<DocumentResult<QList<int>>(const QList<int>&)>& move) {
     m_songEditor.commitPending();
-    if (m_albums.count() < 2) {
-        return;
+    if (list.count() < 2) {
+        return std::nullopt;
     }
-    const QList<int> before = m_albums.selectedRows();
-    const int focused = m_albums.currentRow();
-    const DocumentHistory::Step step(m_history, QStringLiteral("Move Album"));
-    // The lines move with the document; the selection and the focus go with their lines.
-    const QSignalBlocker quiet(&m_albums);
-    const DocumentResult<QList<int>> moved = ::MoveAlbums(m_document, before, direction);
+    const QList<int> before = list.selectedRows();
+    const int focused = list.currentRow();
+    const DocumentHistory::Step step(m_history, stepText);
+    // The lines move with the document; the selection goes with its lines.
+    const QSignalBlocker quiet(&list);
+    const DocumentResult<QList<int>> moved = move(before);
     if (!moved.ok()) {
         reportFailure(moved.status.message());
-        return;
+        return std::nullopt;
     }
     if (moved.value == before) {
-        return;  // the first (or last) album is among them: nothing moved
+        return std::nullopt;  // the first (or last) line is among them: nothing moved
     }
     const int offset = direction == MoveDirection::Up ? -1 : 1;
-    m_albums.setCurrentRow(std::clamp(focused + offset, 0, m_albums.count() - 1),
-                           QItemSelectionModel::NoUpdate);
-    if (moved.value.size() == 1) {
-        ShowAlbum(moved.value.first());
+    list.setCurrentRow(std::clamp(focused + offset, 0, list.count() - 1),
+                       QItemSelectionModel::NoUpdate);
+    return moved.value;
+}
+
+void PlaylistController::MoveAlbums(MoveDirection direction) {
+    const std::optional<QList<int>> moved =
+        moveSelectedLines(m_albums, QStringLiteral("Move Album"), direction,
+                          [this, direction](const QList<int>& rows) {
+                              return ::MoveAlbums(m_document, rows, direction);
+                          });
+    if (!moved) {
+        return;
+    }
+    if (moved->size() == 1) {
+        ShowAlbum(moved->first());
     } else {
         updateAlbumCommands();
     }
@@ -200,8 +214,8 @@ void PlaylistController::AddRemoteSong(int defaultSong) {
 
 void PlaylistController::AddLocalSongs() {
     m_songEditor.commitPending();
-    const QStringList files =
-        m_dialogs.openFiles(&m_dialogParent, QStringLiteral("Open"), m_settings.defmf, kMusicFilter);
+    const QStringList files = m_dialogs.openFiles(&m_dialogParent, QStringLiteral("Open"),
+                                                  m_settings.defmf, musicFileFilter());
     addLocalSongFiles(files);
 }
 
@@ -258,30 +272,18 @@ void PlaylistController::DeleteSongs() {
 }
 
 void PlaylistController::MoveSongs(MoveDirection direction) {
-    m_songEditor.commitPending();
-    if (m_songs.count() < 2) {
-        return;
-    }
     const int album = m_albums.currentRow();
-    const QList<int> before = m_songs.selectedRows();
-    const int focused = m_songs.currentRow();
-    const DocumentHistory::Step step(m_history, QStringLiteral("Move Song"));
-    // The lines move with the document; the selection and the focus go with their lines.
-    const QSignalBlocker quiet(&m_songs);
-    const DocumentResult<QList<int>> moved = ::MoveSongs(m_document, album, before, direction);
-    if (!moved.ok()) {
-        reportFailure(moved.status.message());
+    const std::optional<QList<int>> moved =
+        moveSelectedLines(m_songs, QStringLiteral("Move Song"), direction,
+                          [this, album, direction](const QList<int>& rows) {
+                              return ::MoveSongs(m_document, album, rows, direction);
+                          });
+    if (!moved) {
         return;
     }
-    if (moved.value == before) {
-        return;  // the first (or last) song is among them: nothing moved
-    }
-    const int offset = direction == MoveDirection::Up ? -1 : 1;
-    m_songs.setCurrentRow(std::clamp(focused + offset, 0, m_songs.count() - 1),
-                          QItemSelectionModel::NoUpdate);
-    if (moved.value.size() == 1) {
-        m_songs.setCurrentRow(moved.value.first(), QItemSelectionModel::NoUpdate);
-        Q_EMIT songShown(moved.value.first());
+    if (moved->size() == 1) {
+        m_songs.setCurrentRow(moved->first(), QItemSelectionModel::NoUpdate);
+        Q_EMIT songShown(moved->first());
     }
     updateSongCommands();
     Q_EMIT modified();

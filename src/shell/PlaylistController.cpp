@@ -90,8 +90,10 @@ void PlaylistController::offerSelectAll() {
             selectAll->setEnabled(list->selectedCount() < list->count());
         });
     };
-    offer(&m_albumPopUp, &m_albums, m_albumPopUp.findChild<QAction*>(QStringLiteral("pmiAlSelectAll")));
-    offer(&m_songPopUp, &m_songs, m_songPopUp.findChild<QAction*>(QStringLiteral("pmiSgSelectAll")));
+    offer(&m_albumPopUp, &m_albums,
+          m_albumPopUp.findChild<QAction*>(QStringLiteral("pmiAlSelectAll")));
+    offer(&m_songPopUp, &m_songs,
+          m_songPopUp.findChild<QAction*>(QStringLiteral("pmiSgSelectAll")));
     offer(ui.mnAlbum, &m_albums, ui.miAlbumSelectAll);
     offer(ui.mnSong, &m_songs, ui.miSongSelectAll);
 }
@@ -257,8 +259,8 @@ void PlaylistController::showSeveralAlbums() {
 }
 
 void PlaylistController::updateSongCommands() {
-    const ListCommandState state = ListCommandEnabling(
-        PlaylistKind::Songs, m_songs.count(), m_songs.selectedRows(), m_songs.isEnabled());
+    const ListCommandState state = ListCommandEnabling(PlaylistKind::Songs, m_songs.count(),
+                                                       m_songs.selectedRows(), m_songs.isEnabled());
     for (QAction* add : {ui.miSongAddLocal, ui.miSongAddRemote, ui.miImport}) {
         add->setEnabled(state.add);
     }

@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class AlbumListModel;
-class DocumentHistory;
 class PlayerDocument;
+class DocumentHistory;
 class QMenu;
 class SongEditorController;
 class SongListModel;
@@ -15,6 +18,8 @@ class UserDialogs;
 struct AppFolders;
 struct AppSettings;
 enum class MoveDirection;
+template <typename T>
+struct DocumentResult;
 
 namespace Ui {
 class TfrmMain;
@@ -44,6 +49,9 @@ public:
     };
     PlaylistController(const Context& context, QObject* parent = nullptr);
     ~PlaylistController() override;
+
+    // The filter of the dialogs that choose music files.
+    static QString musicFileFilter();
 
     AlbumListModel& albumModel() const { return *m_albumModel; }
     SongListModel& songModel() const { return *m_songModel; }
@@ -113,6 +121,11 @@ private:
     void songDragFinished();
     void songsDroppedOnAlbum(int firstMoved);
     void reportFailure(const QString& message);
+    // Moves the selected lines of `list` one place through `move` as one step called
+    // `stepText`; the focus goes one line the same way. The new rows, or none when nothing moved.
+    std::optional<QList<int>> moveSelectedLines(
+        TPlaylistBox& list, const QString& stepText, MoveDirection direction,
+        const std::function<DocumentResult<QList<int>>(const QList<int>&)>& move);
 
     PlayerDocument& m_document;
     DocumentHistory& m_history;

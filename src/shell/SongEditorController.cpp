@@ -1,7 +1,7 @@
 #include "shell/SongEditorController.h"
 
-#include <QLineEdit>
 #include <QAbstractItemView>
+#include <QLineEdit>
 
 #include <optional>
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kMusicFilter = QStringLiteral("MP3 Files (*.mp3)|*.mp3|All Files (*.*)|*.*");
 const QString kPictureFilter = QStringLiteral(
     "Supported Image Formats (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image Files "
     "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
@@ -115,7 +114,8 @@ void TfrmMain::applyMediaMode(bool local, QRadioButton* localButton, QRadioButto
 }
 
 void TfrmMain::browseSongFile() {
-    browseSongMedia(ui->TntEdit3, m_songFile, MediaFolder::Music, m_settings.defmf, kMusicFilter);
+    browseSongMedia(ui->TntEdit3, m_songFile, MediaFolder::Music, m_settings.defmf,
+                    PlaylistController::musicFileFilter());
 }
 
 void TfrmMain::browseSongPicture() {

@@ -1,8 +1,8 @@
 #include "songcheck/SongCheckCommand.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QEventLoop>
-#include <QAbstractItemView>
 #include <QTimer>
 
 #include "document/PlayerDocument.h"

@@ -37,10 +37,10 @@ public:
         QObject::connect(&document, &PlayerDocument::albumRenamed, &document, [this](int album) {
             calls.append(QStringLiteral("album renamed %1").arg(album));
         });
-        QObject::connect(&document, &PlayerDocument::songChanged, &document,
-                         [this](int album, int song) {
-                             calls.append(QStringLiteral("song changed %1/%2").arg(album).arg(song));
-                         });
+        QObject::connect(
+            &document, &PlayerDocument::songChanged, &document, [this](int album, int song) {
+                calls.append(QStringLiteral("song changed %1/%2").arg(album).arg(song));
+            });
         QObject::connect(&document, &PlayerDocument::documentReset, &document,
                          [this] { calls.append(QStringLiteral("reset")); });
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QAbstractItemView>
 #include <QMenu>
 #include <QQueue>
 #include <QSettings>
@@ -111,9 +111,9 @@ public:
     }
     int currentRow(const char* name) const { return list(name)->currentIndex().row(); }
     // Moves the focus to `row`; ClearAndSelect is a click on the line.
-    void setCurrentRow(const char* name, int row,
-                       QItemSelectionModel::SelectionFlags command =
-                           QItemSelectionModel::ClearAndSelect) const {
+    void setCurrentRow(
+        const char* name, int row,
+        QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect) const {
         QAbstractItemView* view = list(name);
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0), command);
     }

@@ -87,7 +87,8 @@ void TestGoldenOutputs::savedProject() {
     QStringList entries = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     entries.sort();
     QMap<QString, QByteArray> generated;
-    for (const QString& name : {QStringLiteral("mp3player.xml"), QStringLiteral("musicplayer.htm")}) {
+    for (const QString& name :
+         {QStringLiteral("mp3player.xml"), QStringLiteral("musicplayer.htm")}) {
         const ZipTestSupport::ToolRun content =
             ZipTestSupport::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), project, name});
         QCOMPARE(content.exitCode, 0);

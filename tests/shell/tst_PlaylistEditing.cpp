@@ -284,16 +284,18 @@ void TestPlaylistEditing::dragThroughTheModels_data() {
     const QStringList secondFirst{QStringLiteral("s1"), QStringLiteral("s0"), QStringLiteral("s2")};
     QTest::newRow("second song to the top")
         << QStringLiteral("ListSg") << QList<int>{1} << QList<int>{1, 1, 0} << -1 << albums
-        << secondFirst << secondAlbum << secondFirst << QList<int>{0} << QStringLiteral("Move Song");
+        << secondFirst << secondAlbum << secondFirst << QList<int>{0}
+        << QStringLiteral("Move Song");
     // Dropped on its own line: nothing moved, nothing written, no step.
     QTest::newRow("song kept in its place")
-        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>{1, 1, 2} << -1 << albums
-        << songs << secondAlbum << songs << QList<int>{1} << QString();
+        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>{1, 1, 2} << -1 << albums << songs
+        << secondAlbum << songs << QList<int>{1} << QString();
     QTest::newRow("two songs onto the second album")
         << QStringLiteral("ListSg") << QList<int>{0, 2} << QList<int>() << 1 << albums
         << QStringList{QStringLiteral("s1")}
         << QStringList{QStringLiteral("t0"), QStringLiteral("s0"), QStringLiteral("s2")}
-        << QStringList{QStringLiteral("s1")} << QList<int>() << QStringLiteral("Move Song to Album");
+        << QStringList{QStringLiteral("s1")} << QList<int>()
+        << QStringLiteral("Move Song to Album");
     QTest::newRow("songs onto their own album")
         << QStringLiteral("ListSg") << QList<int>{1} << QList<int>() << 0 << albums << songs
         << secondAlbum << songs << QList<int>{1} << QString();
@@ -321,7 +323,8 @@ void TestPlaylistEditing::dragThroughTheModels() {
     const int stepsBefore = steps.count();
     const QByteArray name = list.toLatin1();
     rig.select(name.constData(), selected);
-    PlaylistListModel& model = *qobject_cast<PlaylistListModel*>(rig.list(name.constData())->model());
+    PlaylistListModel& model =
+        *qobject_cast<PlaylistListModel*>(rig.list(name.constData())->model());
     if (!move.isEmpty()) {
         // The lines move in the list only until the drag is applied.
         const bool moves = !undoText.isEmpty();
