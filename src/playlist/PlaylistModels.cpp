@@ -152,6 +152,12 @@ void PlaylistListModel::runAsOneStep(const QString& text,
     }
 }
 
+void PlaylistListModel::refreshLines(const QStringList& lines) {
+    if (lines != m_lines || !m_movedOrder.isEmpty()) {
+        resetLines(lines);
+    }
+}
+
 void PlaylistListModel::resetLines(const QStringList& lines) {
     m_movedOrder.clear();
     beginResetModel();
@@ -224,7 +230,10 @@ void PlaylistListModel::changeLine(int row, const QString& text) {
 
 AlbumListModel::AlbumListModel(PlayerDocument& document, QObject* parent)
     : PlaylistListModel(parent), m_document(document) {
-    connect(&document, &PlayerDocument::documentReset, this, &AlbumListModel::reload);
+    // A reset that leaves the names as they were (a skin merge, most restores) keeps the
+    // selection in the views.
+    connect(&document, &PlayerDocument::documentReset, this,
+            [this] { refreshLines(albumNamesNow()); });
     connect(&document, &PlayerDocument::albumsInserted, this, [this](int first, int last) {
         insertLines(first, last, m_document.albumNames().value);
     });
@@ -276,13 +285,20 @@ PlaylistListModel::DraggedLines AlbumListModel::describe(const QList<int>& posit
     return {false, -1, positions};
 }
 
+QStringList AlbumListModel::albumNamesNow() const {
+    return m_document.documentPath().isEmpty() ? QStringList() : m_document.albumNames().value;
+}
+
 void AlbumListModel::reload() {
-    resetLines(m_document.documentPath().isEmpty() ? QStringList() : m_document.albumNames().value);
+    resetLines(albumNamesNow());
 }
 
 SongListModel::SongListModel(PlayerDocument& document, QObject* parent)
     : PlaylistListModel(parent), m_document(document) {
-    connect(&document, &PlayerDocument::documentReset, this, &SongListModel::reload);
+    connect(&document, &PlayerDocument::documentReset, this, [this] {
+        forgetMissingAlbum();
+        refreshLines(titles());
+    });
     connect(&document, &PlayerDocument::songsInserted, this,
             [this](int album, int first, int last) {
                 if (album == m_album) {
@@ -331,11 +347,15 @@ QStringList SongListModel::titles() const {
     return m_album < 0 ? QStringList() : m_document.songTitles(m_album).value;
 }
 
-void SongListModel::reload() {
+void SongListModel::forgetMissingAlbum() {
     // After a load the album may be gone; the list then shows nothing.
     if (m_album >= 0 && m_album >= m_document.albumNames().value.size()) {
         m_album = -1;
     }
+}
+
+void SongListModel::reload() {
+    forgetMissingAlbum();
     resetLines(titles());
 }
 

@@ -68,6 +68,8 @@ Q_SIGNALS:
 
 protected:
     void resetLines(const QStringList& lines);
+    // Resets only when the lines differ from those shown.
+    void refreshLines(const QStringList& lines);
     // Rows `first` to `last` are new; `lines` is the whole list after the change.
     void insertLines(int first, int last, const QStringList& lines);
     // `positions`: ascending, the rows before the change.
@@ -114,6 +116,7 @@ protected:
 
 private:
     void reload();
+    QStringList albumNamesNow() const;
     PlayerDocument& m_document;
 };
 
@@ -136,6 +139,7 @@ protected:
 
 private:
     void reload();
+    void forgetMissingAlbum();
     QStringList titles() const;
     void albumsRemoved(const QList<int>& positions);
     void albumsReordered(const QList<int>& order);

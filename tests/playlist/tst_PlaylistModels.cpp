@@ -231,6 +231,10 @@ void TestPlaylistModels::loadResetsBothLists() {
     QVERIFY(document.LoadPlayerDocument(project.documentPath));
     QCOMPARE(albumLog.log, list({"reset"}));
     QCOMPARE(lines(albumModel), list({"A", "B", "C", "D"}));
+    // The same names again (a skin merge, an undo elsewhere) are no reset: views keep their
+    // selection.
+    QVERIFY(document.LoadPlayerDocument(project.documentPath));
+    QCOMPARE(albumLog.log, list({"reset"}));
     songModel.setAlbum(3);
     QCOMPARE(songModel.rowCount(), 0);
 
