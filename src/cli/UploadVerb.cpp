@@ -187,42 +187,45 @@ int RunUploadVerb(const QStringList& arguments, const CliContext& context) {
     QString ending;
     int status = kCliFailed;
     QObject::connect(
-        &upload, &FtpUpload::fileStarted,
+        &upload, &FtpUpload::fileStarted, &upload,
         [&](int index, int total, const QString&, const QString& remote) {
             if (!context.terminal) {
                 err << QStringLiteral("(%1 of %2) %3\n").arg(index).arg(total).arg(remote);
                 err.flush();
             }
         });
-    QObject::connect(&upload, &FtpUpload::bytesSent, [&](qint64, qint64, qint64 all, qint64 total) {
-        if (meter.total() != total) {
-            meter.start(total, clock.elapsed());
-        }
-        meter.update(all, clock.elapsed());
-        if (context.terminal) {
-            err << '\r' << FormatAmount(all, total) << "  " << FormatSpeed(meter.bytesPerSecond())
-                << "  " << FormatTimeLeft(meter.secondsLeft()) << "\x1b[K";
-            err.flush();
-        }
-    });
-    QObject::connect(&upload, &FtpUpload::changesPlanned, [&](const QStringList& lines) {
+    QObject::connect(&upload, &FtpUpload::bytesSent, &upload,
+                     [&](qint64, qint64, qint64 all, qint64 total) {
+                         if (meter.total() != total) {
+                             meter.start(total, clock.elapsed());
+                         }
+                         meter.update(all, clock.elapsed());
+                         if (context.terminal) {
+                             err << '\r' << FormatAmount(all, total) << "  "
+                                 << FormatSpeed(meter.bytesPerSecond()) << "  "
+                                 << FormatTimeLeft(meter.secondsLeft()) << "\x1b[K";
+                             err.flush();
+                         }
+                     });
+    QObject::connect(&upload, &FtpUpload::changesPlanned, &upload, [&](const QStringList& lines) {
         for (const QString& line : lines) {
             *context.out << line << '\n';
         }
         context.out->flush();
     });
-    QObject::connect(&upload, &FtpUpload::summary, [&](int sent, int unchanged, int removed) {
-        ending = request.options.dryRun
-                     ? QStringLiteral("%1 files to send, %2 unchanged").arg(sent).arg(unchanged)
-                     : QStringLiteral("%1 files sent, %2 unchanged").arg(sent).arg(unchanged);
-        if (removed > 0) {
-            ending += request.options.dryRun ? QStringLiteral(", %1 to remove").arg(removed)
-                                             : QStringLiteral(", %1 removed").arg(removed);
-        }
-    });
-    QObject::connect(&upload, &FtpUpload::failed,
+    QObject::connect(
+        &upload, &FtpUpload::summary, &upload, [&](int sent, int unchanged, int removed) {
+            ending = request.options.dryRun
+                         ? QStringLiteral("%1 files to send, %2 unchanged").arg(sent).arg(unchanged)
+                         : QStringLiteral("%1 files sent, %2 unchanged").arg(sent).arg(unchanged);
+            if (removed > 0) {
+                ending += request.options.dryRun ? QStringLiteral(", %1 to remove").arg(removed)
+                                                 : QStringLiteral(", %1 removed").arg(removed);
+            }
+        });
+    QObject::connect(&upload, &FtpUpload::failed, &upload,
                      [&](const QString& message) { failure = message; });
-    QObject::connect(&upload, &FtpUpload::completed, [&] { status = kCliSuccess; });
+    QObject::connect(&upload, &FtpUpload::completed, &upload, [&] { status = kCliSuccess; });
     QEventLoop loop;
     QObject::connect(&upload, &FtpUpload::finished, &loop, &QEventLoop::quit);
     upload.start();

@@ -14,6 +14,7 @@
 #include "document/PlayerDocumentView.h"
 #include "document/PlayerEntries.h"
 #include "document/SkinLayout.h"
+#include "platform/XmlFile.h"
 
 using namespace DocumentNodes;
 
@@ -48,8 +49,13 @@ pugi::xml_node appendEntry(pugi::xml_node root, const char* element, const char*
 
 }  // namespace
 
-PlayerDocument::PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer, QObject* parent)
-    : QObject(parent), m_view(view), m_writer(writer), m_file(std::move(writer)) {}
+PlayerDocument::PlayerDocument(PlayerDocumentView& view, FileWriter writer, QObject* parent)
+    : QObject(parent),
+      m_view(view),
+      m_writer(writer),
+      m_tree(std::make_unique<XmlFile>(std::move(writer))) {}
+
+PlayerDocument::~PlayerDocument() = default;
 
 std::optional<PlayerDocument::FileState> PlayerDocument::fileState(const QString& path) {
 #ifdef Q_OS_UNIX
@@ -80,12 +86,12 @@ Result PlayerDocument::load(LoadMessage message) {
         file.open(QIODevice::ReadOnly) ? Result::success() : Result::failure(file.errorString());
     if (loaded) {
         bytes = file.readAll();
-        loaded = m_file.loadBytes(bytes);
+        loaded = m_tree->loadBytes(bytes);
     }
     // Another XML file in the working folder is not a player document: writing entries into it
     // would only pile them up on every load.
-    if (!loaded || std::strcmp(m_file.document().document_element().name(), "musicplayer") != 0) {
-        m_file.document().reset();
+    if (!loaded || std::strcmp(m_tree->document().document_element().name(), "musicplayer") != 0) {
+        m_tree->document().reset();
         return Result::failure(message == LoadMessage::Read ? DocumentMessages::readFailed()
                                                             : DocumentMessages::openFailed());
     }
@@ -95,7 +101,7 @@ Result PlayerDocument::load(LoadMessage message) {
 }
 
 Result PlayerDocument::save() {
-    const QByteArray bytes = m_file.serialize();
+    const QByteArray bytes = m_tree->serialize();
     const QString what = std::exchange(m_changeName, QString());
     if (!m_writer(m_path, bytes)) {
         // The tree now holds a change the file does not: the next operation reads the file.
@@ -117,7 +123,7 @@ Result PlayerDocument::restoreContent(const QByteArray& bytes) {
         return Result::failure(DocumentMessages::saveFailed());
     }
     m_loadedState.reset();
-    if (Result parsed = m_file.loadBytes(bytes); !parsed) {
+    if (Result parsed = m_tree->loadBytes(bytes); !parsed) {
         return Result::failure(DocumentMessages::readFailed());
     }
     m_loadedState = fileState(m_path);
@@ -126,7 +132,7 @@ Result PlayerDocument::restoreContent(const QByteArray& bytes) {
 }
 
 pugi::xml_node PlayerDocument::root() {
-    return m_file.document().child("musicplayer");
+    return m_tree->document().child("musicplayer");
 }
 
 Result PlayerDocument::LoadPlayerDocument(const QString& path) {

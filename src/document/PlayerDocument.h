@@ -5,13 +5,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "document/PlaylistMoves.h"
+#include "platform/AtomicWrite.h"
 #include "platform/Result.h"
-#include "platform/XmlFile.h"
 
 class PlayerDocumentView;
+class XmlFile;
+// The tree stays inside the document layer: only its own sources see pugixml.
+namespace pugi {
+class xml_node;
+}
 
 // The messages a user sees when the player data document fails.
 namespace DocumentMessages {
@@ -54,8 +60,9 @@ struct SongFields {
 class PlayerDocument : public QObject {
     Q_OBJECT
 public:
-    explicit PlayerDocument(PlayerDocumentView& view, XmlFile::Writer writer = writeFileAtomically,
+    explicit PlayerDocument(PlayerDocumentView& view, FileWriter writer = writeFileAtomically,
                             QObject* parent = nullptr);
+    ~PlayerDocument() override;
 
     const QString& documentPath() const { return m_path; }
     // An empty path closes the document: whatever shows it empties (documentReset()).
@@ -191,8 +198,8 @@ private:
     };
     static std::optional<FileState> fileState(const QString& path);
 
-    XmlFile::Writer m_writer;
-    XmlFile m_file;
+    FileWriter m_writer;
+    std::unique_ptr<XmlFile> m_tree;
     QString m_path;
     QByteArray m_content;
     // Set while a load or a restore writes: those saves are not edits.

@@ -1,5 +1,7 @@
 #include "document/SkinLayout.h"
 
+#include <cstring>
+
 #include "platform/XmlFile.h"
 
 namespace {
@@ -12,9 +14,7 @@ std::optional<QString> attributeText(const pugi::xml_node& node, const char* nam
     return QString::fromUtf8(attribute.value());
 }
 
-}  // namespace
-
-SkinLayout ReadSkinLayout(const pugi::xml_document& document) {
+SkinLayout readSkinLayout(const pugi::xml_document& document) {
     const pugi::xml_node root = document.child("musicplayer");
     SkinLayout layout;
     if (!root) {
@@ -26,14 +26,22 @@ SkinLayout ReadSkinLayout(const pugi::xml_document& document) {
     return layout;
 }
 
+}  // namespace
+
 Result ReadSkinLayout(const QString& path, SkinLayout& layout) {
     XmlFile file;
     const Result loaded = file.load(path);
     if (!loaded) {
         return loaded;
     }
-    layout = ReadSkinLayout(file.document());
+    layout = readSkinLayout(file.document());
     return Result::success();
+}
+
+bool IsPlayerDataFile(const QString& path) {
+    XmlFile file;
+    return file.load(path) &&
+           std::strcmp(file.document().document_element().name(), "musicplayer") == 0;
 }
 
 Result LayoutInteger(const QString& text, int& value) {

@@ -4,8 +4,6 @@
 
 #include <optional>
 
-#include <pugixml.hpp>
-
 #include "platform/Result.h"
 
 // What the preview's layout takes from a player data document: the attributes `type`, `width`
@@ -16,12 +14,12 @@ struct SkinLayout {
     std::optional<QString> height;
 };
 
-// The layout attributes of the root element `musicplayer` of a loaded document; all empty when
-// the root is missing.
-SkinLayout ReadSkinLayout(const pugi::xml_document& document);
-
-// Reads the document file at `path`; fails with the loader's message when it cannot be read.
+// Reads the layout attributes of the root element `musicplayer` of the document file at `path`
+// (all empty when the root is missing); fails with the loader's message when it cannot be read.
 Result ReadSkinLayout(const QString& path, SkinLayout& layout);
+
+// True when `path` is a well-formed XML file whose root element is `musicplayer`.
+bool IsPlayerDataFile(const QString& path);
 
 // Converts a width or height text to a whole number the way the layout does: decimal, optional
 // sign, surrounding blanks ignored. Fails with "'<text>' is not a valid integer value".

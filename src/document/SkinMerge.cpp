@@ -5,6 +5,7 @@
 
 #include "document/DocumentNodes.h"
 #include "document/PlayerDocument.h"
+#include "platform/XmlFile.h"
 
 namespace {
 

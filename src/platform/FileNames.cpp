@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include "platform/FolderOps.h"
+
 namespace FileNames {
 
 bool sameName(const QString& a, const QString& b) {
@@ -18,7 +20,7 @@ QString findEntry(const QString& folder, const QString& name) {
     if (dir.exists(name)) {
         return name;
     }
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QDirIterator it(folder, kEveryEntry);
     while (it.hasNext()) {
         it.next();
         if (sameName(it.fileName(), name)) {

@@ -3,20 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 #include <pugixml.hpp>
 
+#include "platform/AtomicWrite.h"
 #include "platform/Result.h"
 
 class QIODevice;
-
-// Replaces the file at `path` with `bytes` so that at any moment the path holds either the old
-// or the new content, never a truncated file: the bytes go to a temporary file in the same folder
-// which is then renamed over the target. A symbolic link is followed, and the target keeps its
-// permissions. No fsync: a crash of this process cannot lose data that reached the page cache,
-// and syncing would cost milliseconds on every single edit.
-Result writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // An XML file held as a pugixml document. Loading drops text made only of white space and keeps
 // CDATA sections, comments, processing instructions, the XML declaration and attribute order.
@@ -25,7 +17,7 @@ Result writeFileAtomically(const QString& path, const QByteArray& bytes);
 class XmlFile {
 public:
     // Where serialised bytes go on save; tests put a failing writer here.
-    using Writer = std::function<Result(const QString& path, const QByteArray& bytes)>;
+    using Writer = FileWriter;
 
     explicit XmlFile(Writer writer = writeFileAtomically);
 

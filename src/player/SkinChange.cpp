@@ -6,11 +6,12 @@
 #include <QTemporaryDir>
 
 #include "document/PlayerDocument.h"
+#include "document/SkinLayout.h"
+#include "platform/AtomicWrite.h"
 #include "platform/FileNames.h"
+#include "platform/FolderCopy.h"
+#include "platform/FolderOps.h"
 #include "platform/FolderRemoval.h"
-#include "platform/XmlFile.h"
-#include "publishing/FolderCopy.h"
-#include "shell/FolderOps.h"
 #include "shell/ProjectContainer.h"
 
 DocumentResult<QString> MergeSkinDescriptor(PlayerDocument& project,
@@ -25,9 +26,7 @@ bool IsCompleteSkinFolder(const QString& folder) {
         return false;
     }
     QFile movie(moviePath);
-    XmlFile descriptor;
-    return movie.open(QIODevice::ReadOnly) && descriptor.load(descriptorPath) &&
-           std::strcmp(descriptor.document().document_element().name(), "musicplayer") == 0;
+    return movie.open(QIODevice::ReadOnly) && IsPlayerDataFile(descriptorPath);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "platform/XmlFile.h"
+#include "platform/AtomicWrite.h"
 #include "publishing/EmbedCode.h"
 
 namespace EmbedInsertion {

@@ -6,13 +6,11 @@
 #include <QFileInfo>
 
 #include "platform/FileNames.h"
-#include "publishing/FolderCopy.h"
+#include "platform/FolderCopy.h"
+#include "platform/FolderOps.h"
 #include "publishing/PageFilling.h"
 
 namespace {
-
-constexpr QDir::Filters kEveryEntry =
-    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
 const QString kInsideWorkFolder = QStringLiteral(
     "The publish folder cannot be the project's working folder or a folder inside it.\n"

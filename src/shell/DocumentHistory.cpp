@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "document/PlayerDocument.h"
-#include "platform/XmlFile.h"
+#include "platform/AtomicWrite.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "shell/LanguageFiles.h"
+#include "document/LanguageFiles.h"
 
 class QWidget;
 

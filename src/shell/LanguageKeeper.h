@@ -3,7 +3,7 @@
 #include <QList>
 #include <QObject>
 
-#include "shell/LanguageFiles.h"
+#include "document/LanguageFiles.h"
 
 class QWidget;
 

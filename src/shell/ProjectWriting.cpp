@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "platform/FileNames.h"
-#include "publishing/FolderCopy.h"
+#include "platform/FolderCopy.h"
 #include "publishing/PageFilling.h"
 #include "shell/ProjectContainer.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "platform/FileNames.h"
+#include "platform/FolderNames.h"
 #include "platform/UserDialogs.h"
-#include "shell/FolderNames.h"
 #include "shell/FolderTree.h"
 #include "ui_uBrowesfolder.h"
 

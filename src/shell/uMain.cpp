@@ -10,14 +10,18 @@
 
 #include "app/AppTitle.h"
 #include "document/PlayerDocument.h"
+#include "platform/FolderOps.h"
 #include "platform/PreviewServer.h"
 #include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
 #include "publishing/PagePreview.h"
-#include "shell/FolderOps.h"
 #include "shell/MenuStyle.h"
+#include "shell/OptionsController.h"
+#include "shell/ProjectController.h"
+#include "shell/PublishingController.h"
 #include "shell/Recent.h"
+#include "shell/SkinsController.h"
 #include "shell/SongEditorController.h"
 #include "ui_uMain.h"
 
@@ -33,12 +37,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     setUpForm();
     setUpEditors();
     setUpPlaylist();
-    connectProjectCommands();
     connectSongEditor();
-    connectOptionCommands();
-    connectSkinCommands();
-    connectDialogCommands();
-    connectPublishCommands();
     setUpFileDrops();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -50,9 +49,9 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     setUpPreview();
     loadSettings();
     m_preview->setLanguage(m_settings.Language);
-    // Project dialogs start in the installation's project folder; whatever an earlier run left
-    // in the working folder is discarded before any project can be opened.
-    m_projectDialogFolder = m_folders.ProjectDir;
+    setUpControllers();
+    // Whatever an earlier run left in the working folder is discarded before any project can be
+    // opened.
     ClearFolder(m_folders.WorkDir);
     enterNoProjectState();
     applyAutoRefreshSetting();
@@ -60,8 +59,6 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     updateCaption();
     m_creating = false;
 }
-
-TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::setUpForm() {
     ui->setupUi(this);
@@ -167,7 +164,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
     m_firstShowDone = true;
     LoadLanguages();
-    setUpRecentList();
+    m_projectController->loadRecentList();
     // Until a project is open the preview shows the placeholder movie of the language.
     m_preview->showPlaceholder();
 }
@@ -176,10 +173,9 @@ void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         KeepPreviewInFront();
-        if (m_startWizardPending) {
-            m_startWizardPending = false;
+        if (m_projectController->takeStartWizardPending()) {
             // Shown from the event loop, not from inside the activation being handled.
-            QTimer::singleShot(0, this, &TfrmMain::runStartWizard);
+            QTimer::singleShot(0, m_projectController.get(), &ProjectController::runStartWizard);
         }
     }
 }
@@ -239,17 +235,11 @@ void TfrmMain::reportSettingsWrite(const Result& status) {
 }
 
 bool TfrmMain::closeQueryAllowsClose() {
-    // A typed edit not yet written counts as a change to save.
-    m_songEditor->commitPending();
-    if (!ConfirmSaveChanges()) {
-        return false;
-    }
-    m_projectFilePath.clear();
-    return true;
+    return m_projectController->allowClose();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (m_exitWithoutClosing) {
+    if (m_projectController->exitsWithoutClosing()) {
         event->accept();
         return;
     }
@@ -268,8 +258,8 @@ void TfrmMain::shutDown() {
     m_shutDownDone = true;
     // The recent list reaches the user's settings only here, at the end of a run.
     if (m_firstShowDone) {
-        if (const Result saved =
-                m_recent->Save(*TRecentItems::userStore(), TRecentItems::storeKey());
+        if (const Result saved = m_projectController->recentItems()->Save(
+                *TRecentItems::userStore(), TRecentItems::storeKey());
             !saved) {
             m_dialogs.error(this, saved.message());
         }

@@ -26,12 +26,13 @@ class PagePreview;
 class PlayerDocument;
 class QProxyStyle;
 class SkinChooser;
-class SongCheckCommand;
+class OptionsController;
+class ProjectController;
+class PublishingController;
+class SkinsController;
 class SongEditorController;
 class DocumentHistory;
 class TRecentItems;
-class TfrmPlayerOptions;
-class TfrmPublishing;
 struct LanguageEntry;
 class UserDialogs;
 
@@ -53,7 +54,7 @@ public:
     AppSettingsFile& settingsFile() { return *m_settingsFile; }
     UserDialogs& dialogs() { return m_dialogs; }
     const QString& previewMoviePath() const;
-    const QString& projectDialogFolder() const { return m_projectDialogFolder; }
+    const QString& projectDialogFolder() const;
     bool previewAutoRefresh() const;
     // The live preview: its movie, its refresh timer and the skin layout.
     LivePreview& preview() const { return *m_preview; }
@@ -91,8 +92,8 @@ public:
     // changes not yet packed into that file.
     PlayerDocument& document() const { return *m_document; }
     const QString& documentPath() const;
-    const QString& projectFilePath() const { return m_projectFilePath; }
-    bool isModified() const { return m_modified; }
+    const QString& projectFilePath() const;
+    bool isModified() const;
     // The one place the modified flag is set: every editing operation calls it after changing
     // the document or the working folder, the project commands clear it. The caption's unsaved
     // mark follows it. False also marks the state now on disk as the saved one, so that undoing
@@ -104,14 +105,14 @@ public:
     void UndoEdit();
     void RedoEdit();
     // The recent projects; read from the user's settings when the window is first shown.
-    TRecentItems* recentItems() const { return m_recent; }
+    TRecentItems* recentItems() const;
 
     // Where New gets its skin from (the skin gallery, or a test's script).
-    void setSkinChooser(SkinChooser* chooser) { m_skinChooser = chooser; }
+    void setSkinChooser(SkinChooser* chooser);
     // Set once per run by the start-up: the first activation shows the start wizard.
-    void setStartWizardPending(bool pending) { m_startWizardPending = pending; }
+    void setStartWizardPending(bool pending);
     // What the start wizard's "Exit" does; by default the application ends at once.
-    void setApplicationExit(std::function<void()> exit) { m_exitApplication = std::move(exit); }
+    void setApplicationExit(std::function<void()> exit);
 
     // The project commands.
     void NewProject();
@@ -124,8 +125,6 @@ public:
     // second launch hands over), as opening a recent project does: the save-changes question
     // first, then the usual messages for a missing or broken file.
     void openProjectFromOutside(const QString& path);
-    // Asks to save unsaved changes; false when the command that asked must stop.
-    bool ConfirmSaveChanges();
 
     // The album and song lists and their commands.
     PlaylistController& playlist() const { return *m_playlist; }
@@ -135,14 +134,12 @@ public:
     void SelectLanguage(int position);
     void CopyContextCaptions();
 
-    // Publishing.
+    // Publish (tests run it from here).
     void PublishProject();
-    void PreviewInBrowser();
 
-    // The skin commands.
+    // Skin commands that tests run from here.
     void ChangeSkin();
     void InstallPlayerDesign();
-    void UpdatePlayerInProject();
 
     // Writes the six link-button boxes into the document, whatever the pending edit flag says.
     void WriteButtonLinks();
@@ -178,7 +175,6 @@ private Q_SLOTS:
     void miAutoRefreshToggled(bool checked);
     void pageChanged();
     void showAboutBox();
-    void runStartWizard();
 
 private:
     void setUpForm();
@@ -212,24 +208,6 @@ private:
     void setUpFileDrops();
     void takeFileDrop(const QList<QUrl>& urls, DropPlace place);
 
-    // Project commands, in uMainProject.cpp.
-    void connectProjectCommands();
-    void setUpRecentList();
-    void fillRecentMenus();
-    void addToRecent(const QString& path);
-    QString chooseProjectToOpen();
-    void closeFromStep3();
-    void openChosenProject(const QString& path);
-    bool openProjectFile(const QString& path);
-    // Loads the document of a project just made or unpacked and shows its first album; on
-    // failure the window returns to the no-project state with the message.
-    bool loadProjectDocument(const QString& path);
-    void returnToNoProject(const QString& message);
-    void addDefaultSongs();
-    bool writeProjectTo(const QString& path);
-    QString askProjectFileName();
-    void showWaitPanel(bool shown);
-
     // The document side of the lists and editors, in uMainDocument.cpp.
     void setUpEditors();
     void setUpPlaylist();
@@ -245,30 +223,10 @@ private:
     // The lists show the document again after Undo or Redo, near the place they showed.
     void showRestoredDocument(const Result& outcome);
 
-    // Skin support, link buttons and player options, in uMainOptions.cpp.
-    void connectOptionCommands();
-    TfrmPlayerOptions* playerOptions();
-    bool entrySupported(const QString& kind, const QString& id);
-    void applySkinSupport();
-    void writeButtonDisplay(int number, bool shown);
 
     // The Language menu, in uMainLanguage.cpp.
     void fillLanguageMenu(const QList<LanguageEntry>& languages);
     void checkLanguageItem(int position);
-
-    // Publishing and FTP settings, in uMainPublish.cpp.
-    void connectPublishCommands();
-    TfrmPublishing* publishing();
-    void openFtpSettings();
-
-    // Single-value dialogs, in uMainDialogs.cpp.
-    void connectDialogCommands();
-    void openDefaultSettings();
-    void choosePurchaseLink();
-
-    // Skin commands, in uMainSkins.cpp.
-    void connectSkinCommands();
-    SkinChooser& skinChooser();
 
     // The song editor, in uMainSongs.cpp.
     void connectSongEditor();
@@ -296,7 +254,6 @@ private:
     std::unique_ptr<AppSettingsFile> m_settingsFile;
     LivePreview* m_preview = nullptr;
     PagePreview* m_pagePreview = nullptr;
-    QString m_projectDialogFolder;
     bool m_creating = true;
     bool m_settingsErrorShownWhileCreating = false;
     bool m_shutDownDone = false;
@@ -311,19 +268,8 @@ private:
     std::unique_ptr<PlaylistController> m_playlist;
     // Where the lists stood when Undo or Redo began.
     PlaylistPlace m_placeBeforeRestore;
-    QString m_projectFilePath;
-    QString m_skinId;
-    bool m_modified = false;
     // The caption without a project: the program's, or the language file's.
     QString m_programCaption;
-    TRecentItems* m_recent = nullptr;
-    SkinChooser* m_skinChooser = nullptr;
-    bool m_startWizardPending = false;
-    bool m_exitWithoutClosing = false;
-    std::function<void()> m_exitApplication;
-    TfrmPlayerOptions* m_playerOptions = nullptr;
-    TfrmPublishing* m_publishing = nullptr;
-    SongCheckCommand* m_songCheck = nullptr;
     // The skin shows song pictures; without that the picture's Local and Remote do nothing.
     bool m_songPictureSupported = true;
     SongMediaField m_songFile;
@@ -332,4 +278,18 @@ private:
     int m_editHeight = 0;
     // The user has dragged the border between the preview band and the pages.
     bool m_previewDragged = false;
+
+    // The controllers, one per concern, in uMainControllers.cpp. The destructor resets them
+    // first, each before the ones it uses, while the document, the song editor and the
+    // settings they were handed still exist.
+    void setUpControllers();
+    // Before Save and Publish: empty albums go, and the lists show the album that was focused.
+    void removeEmptyAlbums();
+    void setSongPictureSupported(bool supported);
+    std::unique_ptr<OptionsController> m_optionsController;
+    std::unique_ptr<SkinsController> m_skinsController;
+    std::unique_ptr<PublishingController> m_publishingController;
+    // New puts the default songs of the settings into the first album, unmodified.
+    void addDefaultSongs();
+    std::unique_ptr<ProjectController> m_projectController;
 };

@@ -123,10 +123,6 @@ void TfrmMain::clearDocumentViews() {
     m_songEditor->discard();
 }
 
-void TfrmMain::setSkinId(const QString& skinId) {
-    m_skinId = skinId;
-}
-
 void TfrmMain::showButton(int number, const QString& text, const QString& link, bool display) {
     const std::array<std::tuple<QLineEdit*, QLineEdit*, QCheckBox*>, 3> buttons{
         {{ui->bt1, ui->bu1, ui->cbB1}, {ui->bt2, ui->bu2, ui->cbB2}, {ui->bt3, ui->bu3, ui->cbB3}}};

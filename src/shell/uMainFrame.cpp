@@ -16,6 +16,7 @@
 #include "shell/FileDrops.h"
 #include "shell/MainCaption.h"
 #include "shell/MainPlacement.h"
+#include "shell/ProjectController.h"
 #include "shell/Recent.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
@@ -87,18 +88,10 @@ private:
 
 }  // namespace
 
-void TfrmMain::setModified(bool modified) {
-    m_modified = modified;
-    // The caption first: Qt wants the "[*]" placeholder in place before the mark is set.
-    updateCaption();
-    setWindowModified(modified);
-    if (!modified && m_history != nullptr) {
-        m_history->setClean();
-    }
-}
-
 void TfrmMain::updateCaption() {
-    setWindowTitle(MainCaption(m_programCaption, !documentPath().isEmpty(), m_projectFilePath));
+    setWindowTitle(
+        MainCaption(m_programCaption, !documentPath().isEmpty(),
+                    m_projectController ? m_projectController->projectFilePath() : QString()));
 }
 
 void TfrmMain::setUpResizing() {

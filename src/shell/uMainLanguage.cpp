@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "document/LanguageFiles.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
-#include "shell/LanguageFiles.h"
 #include "shell/LanguageKeeper.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"

@@ -4,8 +4,8 @@
 #include "TestMain.h"
 #include "ZipTestSupport.h"
 #include "app/AppStartup.h"
+#include "platform/FolderCopy.h"
 #include "player/uSelectPD.h"
-#include "publishing/FolderCopy.h"
 
 namespace {
 

@@ -48,15 +48,16 @@ RunResult runUpload(const AnyLocalServer& server, const QString& local,
     auto client = std::make_unique<FtpClient>(server.settings(), FtpTimeouts{10, 5});
     FtpUpload upload(std::move(client), local, server.remoteFolder(), nullptr, options);
     RunResult result;
-    QObject::connect(&upload, &FtpUpload::completed, [&] { result.completed = true; });
-    QObject::connect(&upload, &FtpUpload::failed,
+    QObject::connect(&upload, &FtpUpload::completed, &upload, [&] { result.completed = true; });
+    QObject::connect(&upload, &FtpUpload::failed, &upload,
                      [&](const QString& message) { result.failure = message; });
-    QObject::connect(&upload, &FtpUpload::summary, [&](int sent, int unchanged, int removed) {
-        result.summary = {sent, unchanged, removed};
-    });
-    QObject::connect(&upload, &FtpUpload::changesPlanned,
+    QObject::connect(&upload, &FtpUpload::summary, &upload,
+                     [&](int sent, int unchanged, int removed) {
+                         result.summary = {sent, unchanged, removed};
+                     });
+    QObject::connect(&upload, &FtpUpload::changesPlanned, &upload,
                      [&](const QStringList& lines) { result.planned = lines; });
-    QObject::connect(&upload, &FtpUpload::fileStarted,
+    QObject::connect(&upload, &FtpUpload::fileStarted, &upload,
                      [&](int, int, const QString&, const QString& remote) {
                          result.started << remote.mid(server.remoteFolder().size());
                      });

@@ -43,7 +43,7 @@ Reply exchange(quint16 port, const QByteArray& head, bool keepBody, qint64* peak
     QByteArray pending;
     bool headDone = false;
     qint64 expected = -1;
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] {
         QByteArray data = socket.readAll();
         if (peakRssKb != nullptr) {
             *peakRssKb = std::max(*peakRssKb, residentKb());

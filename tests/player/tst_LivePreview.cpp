@@ -25,7 +25,7 @@ struct PreviewRig {
         noSwf = exeDir.write(QStringLiteral("lang/en/no_swf.swf"), "<p>loading</p>");
         exeDir.write(QStringLiteral("lang/en/no_project.swf"), "<p>no project</p>");
         project = exeDir.write(QStringLiteral("Work/mp3player.swf"), "<p>player</p>");
-        QObject::connect(control, &TShockwaveDurudEx::movieChanged,
+        QObject::connect(control, &TShockwaveDurudEx::movieChanged, control,
                          [this](const QString& path) { movies << path; });
         box.resize(580, 300);
     }

@@ -11,9 +11,9 @@
 
 #include "PageScript.h"
 #include "TestMain.h"
+#include "platform/FolderCopy.h"
 #include "platform/PreviewServer.h"
 #include "platform/ShockwaveDurud.h"
-#include "publishing/FolderCopy.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "TestMain.h"
 #include "app/AppFolders.h"
 #include "document/PlayerDocument.h"
+#include "platform/FolderCopy.h"
+#include "platform/FolderOps.h"
 #include "player/SkinChange.h"
-#include "publishing/FolderCopy.h"
-#include "shell/FolderOps.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

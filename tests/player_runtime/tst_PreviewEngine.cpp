@@ -12,9 +12,9 @@
 #include <QWebEngineView>
 
 #include "TestMain.h"
+#include "platform/FolderCopy.h"
 #include "platform/PreviewServer.h"
 #include "platform/ShockwaveDurud.h"
-#include "publishing/FolderCopy.h"
 
 namespace {
 

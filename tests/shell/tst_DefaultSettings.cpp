@@ -10,7 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "app/AppSettings.h"
-#include "shell/FolderNames.h"
+#include "platform/FolderNames.h"
 #include "shell/FolderTree.h"
 #include "shell/uBrowesfolder.h"
 #include "shell/uDefSet.h"

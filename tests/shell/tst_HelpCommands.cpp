@@ -8,7 +8,7 @@
 
 #include "ProjectRig.h"
 #include "TestMain.h"
-#include "publishing/FolderCopy.h"
+#include "platform/FolderCopy.h"
 
 namespace {
 

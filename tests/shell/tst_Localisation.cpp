@@ -17,8 +17,8 @@
 
 #include "TestMain.h"
 #include "app/AppTitle.h"
+#include "document/LanguageFiles.h"
 #include "shell/LanguageApplier.h"
-#include "shell/LanguageFiles.h"
 
 namespace {
 

@@ -109,7 +109,7 @@ void TestSongCheckWindow::publishWithGoodSongsShowsNothing() {
     // A results window would stop the publish here: it is closed and remembered.
     bool resultsShown = false;
     QTimer guard;
-    connect(&guard, &QTimer::timeout, [&resultsShown] {
+    connect(&guard, &QTimer::timeout, &guard, [&resultsShown] {
         if (auto* results = qobject_cast<TfrmSongCheck*>(QApplication::activeModalWidget())) {
             resultsShown = true;
             results->reject();

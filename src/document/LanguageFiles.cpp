@@ -1,4 +1,4 @@
-#include "shell/LanguageFiles.h"
+#include "document/LanguageFiles.h"
 
 #include <cstring>
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
+
+// Every entry of a folder, hidden and system ones included, without "." and "..".
+inline constexpr QDir::Filters kEveryEntry =
+    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
 // Deletes everything inside `folder` and keeps the folder itself. Entries that cannot be
 // deleted stay, and so does every folder above them; nothing is reported. Symbolic links are

@@ -1,4 +1,4 @@
-#include "publishing/FolderCopy.h"
+#include "platform/FolderCopy.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,10 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
+#include "platform/FolderOps.h"
 
-constexpr QDir::Filters kEveryEntry =
-    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+namespace {
 
 bool isSameOrInside(const QString& inner, const QString& outer) {
     const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');

@@ -1,4 +1,4 @@
-#include "shell/FolderOps.h"
+#include "platform/FolderOps.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,13 +6,6 @@
 
 #include "platform/FileNames.h"
 #include "platform/FolderRemoval.h"
-
-namespace {
-
-constexpr QDir::Filters kEveryEntry =
-    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
-}  // namespace
 
 void ClearFolder(const QString& folder) {
     EmptyFolderWithoutLinks(folder);

@@ -1,4 +1,4 @@
-#include "shell/FolderNames.h"
+#include "platform/FolderNames.h"
 
 #include <QDir>
 

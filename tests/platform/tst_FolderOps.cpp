@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "TestMain.h"
-#include "shell/FolderOps.h"
+#include "platform/FolderOps.h"
 
 class TestFolderOps : public QObject {
     Q_OBJECT

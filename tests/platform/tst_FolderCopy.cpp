@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "TestMain.h"
-#include "publishing/FolderCopy.h"
+#include "platform/FolderCopy.h"
 
 class TestFolderCopy : public QObject {
     Q_OBJECT
