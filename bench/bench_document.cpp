@@ -11,6 +11,7 @@
 #include "document/PlayerDocument.h"
 #include "document/PlayerDocumentView.h"
 #include "platform/XmlFile.h"
+#include "playlist/PlaylistModels.h"
 #include "shell/DocumentHistory.h"
 
 namespace {
@@ -18,11 +19,7 @@ namespace {
 constexpr int kAlbums = 10;
 constexpr int kSongsPerAlbum = 100;
 
-// Keeps the album names from being optimised away.
-class NullView final : public SilentDocumentView {
-public:
-    void showAlbumNames(const QStringList& names) override { benchmark::DoNotOptimize(names); }
-};
+using NullView = SilentDocumentView;
 
 QByteArray largeDocument() {
     QByteArray xml =
@@ -124,6 +121,8 @@ void BM_LoadPlayerDocument(benchmark::State& state) {
     Fixture fixture;
     NullView view;
     PlayerDocument document(view);
+    // The album list follows each load, as in the window.
+    const AlbumListModel albums(document);
     for (auto _ : state) {
         if (!document.LoadPlayerDocument(fixture.path)) {
             state.SkipWithError("load failed");

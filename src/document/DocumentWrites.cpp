@@ -66,12 +66,8 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
         return {saved, false};
     }
     if (isStation) {
-        m_view.replaceAlbumItem(ownerIndex, safeValue);
         Q_EMIT albumRenamed(ownerIndex);
     } else if (isSong) {
-        if (field == QLatin1String("title")) {
-            m_view.replaceSongItem(songIndex, safeValue);
-        }
         Q_EMIT songChanged(ownerIndex, songIndex);
     } else {
         Q_EMIT entryChanged(kind, onElement && kind == QLatin1String("button")

@@ -159,7 +159,6 @@ Result PlayerDocument::showLoaded() {
             return done;
         }
     }
-    m_view.showAlbumNames(albumNamesInLoaded());
     m_view.requestPreviewRefresh();
     // The view asks what the skin supports while it applies the type: the tree just loaded
     // answers, instead of a parse per question.

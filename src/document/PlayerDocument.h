@@ -65,10 +65,14 @@ public:
     ~PlayerDocument() override;
 
     const QString& documentPath() const { return m_path; }
+    // An empty path closes the document: whatever shows it empties (documentReset()).
     void setDocumentPath(const QString& path) {
         m_path = path;
         m_loadedState.reset();
         m_content.clear();
+        if (path.isEmpty()) {
+            Q_EMIT documentReset();
+        }
     }
 
     // Makes `path` the document path, brings the document up to date (drops song comments, adds

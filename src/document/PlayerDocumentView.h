@@ -3,14 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-// What the player data document hands to the main window. The lists and editors there are views
-// of the file: they are filled from it on load and patched after each change that reached it.
+// What the player data document hands to the main window's editors: they are filled from the
+// file on load. The album and song lists follow the document's signals through their models.
 class PlayerDocumentView {
 public:
     virtual ~PlayerDocumentView() = default;
 
-    // Empties the album and song lists, clears the album name and song editors (the hidden
-    // comment box too) and forgets the pending edit.
+    // Clears the album name and song editors (the hidden comment box too) and forgets the
+    // pending edit.
     virtual void clearDocumentViews() = 0;
     // The `id` of the document root: the skin the project uses.
     virtual void setSkinId(const QString& skinId) = 0;
@@ -20,15 +20,10 @@ public:
     virtual void showCaption(const QString& id, const QString& text) = 0;
     // Link button 1 to 3; filling these edits is not a user edit.
     virtual void showButton(int number, const QString& text, const QString& link, bool display) = 0;
-    // The album list, one name per `station`, in file order.
-    virtual void showAlbumNames(const QStringList& names) = 0;
     // Asks for the preview to reread the file.
     virtual void requestPreviewRefresh() = 0;
     // The root's `type` for the skin-type handling (enable flags, player size).
     virtual void applySkinType(const QString& type) = 0;
-    // Line `index` of the album list or of the song list now reads `text`.
-    virtual void replaceAlbumItem(int index, const QString& text) = 0;
-    virtual void replaceSongItem(int index, const QString& text) = 0;
     // A change reached the file: mark the project modified.
     virtual void documentChanged() = 0;
 };
@@ -42,10 +37,7 @@ public:
     void showOption(const QString&, const QString&) override {}
     void showCaption(const QString&, const QString&) override {}
     void showButton(int, const QString&, const QString&, bool) override {}
-    void showAlbumNames(const QStringList&) override {}
     void requestPreviewRefresh() override {}
     void applySkinType(const QString&) override {}
-    void replaceAlbumItem(int, const QString&) override {}
-    void replaceSongItem(int, const QString&) override {}
     void documentChanged() override {}
 };

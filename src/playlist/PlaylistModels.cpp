@@ -1,8 +1,20 @@
 #include "playlist/PlaylistModels.h"
 
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
 #include <algorithm>
+#include <utility>
 
 #include "document/PlayerDocument.h"
+
+namespace {
+
+// The lines of a drag inside the program; other programs' drops are not taken.
+const QString kLinesFormat = QStringLiteral("application/x-brelplayer-lines");
+
+}  // namespace
 
 int PlaylistListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_lines.size());
@@ -16,7 +28,138 @@ QVariant PlaylistListModel::data(const QModelIndex& index, int role) const {
     return m_lines.at(index.row());
 }
 
+Qt::ItemFlags PlaylistListModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags base = QAbstractListModel::flags(index);
+    return index.isValid() ? base | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled : base;
+}
+
+Qt::DropActions PlaylistListModel::supportedDragActions() const {
+    return Qt::MoveAction;
+}
+
+Qt::DropActions PlaylistListModel::supportedDropActions() const {
+    return Qt::MoveAction;
+}
+
+QStringList PlaylistListModel::mimeTypes() const {
+    return {kLinesFormat};
+}
+
+QMimeData* PlaylistListModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> positions;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.model() == this) {
+            const int row = index.row();
+            positions << (m_movedOrder.isEmpty() ? row : m_movedOrder.value(row, row));
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    const DraggedLines lines = describe(positions);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << lines.songs << qint32(lines.album) << lines.positions;
+    auto* data = new QMimeData;
+    data->setData(kLinesFormat, bytes);
+    return data;
+}
+
+bool PlaylistListModel::takesLines(const QMimeData*) const {
+    return false;
+}
+
+bool PlaylistListModel::canDropMimeData(const QMimeData*, Qt::DropAction, int, int,
+                                        const QModelIndex&) const {
+    return false;
+}
+
+bool PlaylistListModel::dropMimeData(const QMimeData*, Qt::DropAction, int, int,
+                                     const QModelIndex&) {
+    return false;
+}
+
+std::optional<PlaylistListModel::DraggedLines> PlaylistListModel::draggedLines(
+    const QMimeData* data) {
+    if (data == nullptr || !data->hasFormat(kLinesFormat)) {
+        return std::nullopt;
+    }
+    QDataStream in(data->data(kLinesFormat));
+    DraggedLines lines;
+    qint32 album = -1;
+    in >> lines.songs >> album >> lines.positions;
+    if (in.status() != QDataStream::Ok) {
+        return std::nullopt;
+    }
+    lines.album = album;
+    return lines;
+}
+
+bool PlaylistListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                                 const QModelIndex& destinationParent, int destinationChild) {
+    const int size = int(m_lines.size());
+    if (sourceParent.isValid() || destinationParent.isValid() || count < 1 || sourceRow < 0 ||
+        sourceRow + count > size || destinationChild < 0 || destinationChild > size ||
+        (destinationChild >= sourceRow && destinationChild <= sourceRow + count)) {
+        return false;
+    }
+    if (m_movedOrder.isEmpty()) {
+        for (int row = 0; row < size; ++row) {
+            m_movedOrder << row;
+        }
+    }
+    beginMoveRows({}, sourceRow, sourceRow + count - 1, {}, destinationChild);
+    // Taken out, then put back in front of the row that was at destinationChild.
+    const int to = destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    const QStringList moving = m_lines.mid(sourceRow, count);
+    const QList<int> order = m_movedOrder.mid(sourceRow, count);
+    m_lines.remove(sourceRow, count);
+    m_movedOrder.remove(sourceRow, count);
+    for (int i = 0; i < count; ++i) {
+        m_lines.insert(to + i, moving.at(i));
+        m_movedOrder.insert(to + i, order.at(i));
+    }
+    endMoveRows();
+    return true;
+}
+
+void PlaylistListModel::applyMovedRows() {
+    const QList<int> order = std::exchange(m_movedOrder, {});
+    bool identity = true;
+    for (int row = 0; row < int(order.size()); ++row) {
+        identity = identity && order.at(row) == row;
+    }
+    if (order.isEmpty() || identity) {
+        return;
+    }
+    Result written = Result::success();
+    runAsOneStep(moveStepText(), [this, &order, &written] {
+        m_writingOrder = true;
+        written = writeOrder(order);
+        m_writingOrder = false;
+    });
+    if (!written) {
+        reloadLines();
+        Q_EMIT editFailed(written.message());
+    }
+}
+
+void PlaylistListModel::runAsOneStep(const QString& text,
+                                     const std::function<void()>& change) const {
+    if (m_stepRunner) {
+        m_stepRunner(text, change);
+    } else {
+        change();
+    }
+}
+
+void PlaylistListModel::refreshLines(const QStringList& lines) {
+    if (lines != m_lines || !m_movedOrder.isEmpty()) {
+        resetLines(lines);
+    }
+}
+
 void PlaylistListModel::resetLines(const QStringList& lines) {
+    m_movedOrder.clear();
     beginResetModel();
     m_lines = lines;
     endResetModel();
@@ -28,12 +171,14 @@ void PlaylistListModel::insertLines(int first, int last, const QStringList& line
         resetLines(lines);
         return;
     }
+    m_movedOrder.clear();
     beginInsertRows({}, first, last);
     m_lines = lines;
     endInsertRows();
 }
 
 void PlaylistListModel::removeLines(const QList<int>& positions) {
+    m_movedOrder.clear();
     // From the last, so the positions before the change stay right; runs of rows go at once.
     for (qsizetype i = positions.size() - 1; i >= 0;) {
         const int last = positions.at(i);
@@ -51,6 +196,10 @@ void PlaylistListModel::removeLines(const QList<int>& positions) {
 }
 
 void PlaylistListModel::reorderLines(const QList<int>& order) {
+    if (m_writingOrder) {
+        return;  // the lines were moved there by the drag being applied
+    }
+    m_movedOrder.clear();
     if (order.size() != m_lines.size()) {
         return;
     }
@@ -81,7 +230,10 @@ void PlaylistListModel::changeLine(int row, const QString& text) {
 
 AlbumListModel::AlbumListModel(PlayerDocument& document, QObject* parent)
     : PlaylistListModel(parent), m_document(document) {
-    connect(&document, &PlayerDocument::documentReset, this, &AlbumListModel::reload);
+    // A reset that leaves the names as they were (a skin merge, most restores) keeps the
+    // selection in the views.
+    connect(&document, &PlayerDocument::documentReset, this,
+            [this] { refreshLines(albumNamesNow()); });
     connect(&document, &PlayerDocument::albumsInserted, this, [this](int first, int last) {
         insertLines(first, last, m_document.albumNames().value);
     });
@@ -92,13 +244,61 @@ AlbumListModel::AlbumListModel(PlayerDocument& document, QObject* parent)
     reload();
 }
 
+bool AlbumListModel::takesLines(const QMimeData* data) const {
+    const std::optional<DraggedLines> lines = draggedLines(data);
+    return lines && lines->songs;
+}
+
+bool AlbumListModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                     const QModelIndex& parent) const {
+    // Only songs, only onto an album, and not onto the album they come from.
+    return action == Qt::MoveAction && takesLines(data) && parent.isValid() &&
+           parent.model() == this && parent.row() != draggedLines(data)->album;
+}
+
+bool AlbumListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent)) {
+        return false;
+    }
+    const DraggedLines lines = *draggedLines(data);
+    DocumentResult<int> moved{Result::success(), 0};
+    runAsOneStep(QStringLiteral("Move Song to Album"), [&] {
+        moved = m_document.moveSongsToAlbum(lines.album, lines.positions, parent.row());
+    });
+    if (!moved.ok()) {
+        Q_EMIT editFailed(moved.status.message());
+        return false;
+    }
+    return moved.value > 0;
+}
+
+Result AlbumListModel::writeOrder(const QList<int>& order) {
+    return m_document.reorderAlbums(order);
+}
+
+QString AlbumListModel::moveStepText() const {
+    return QStringLiteral("Move Album");
+}
+
+PlaylistListModel::DraggedLines AlbumListModel::describe(const QList<int>& positions) const {
+    return {false, -1, positions};
+}
+
+QStringList AlbumListModel::albumNamesNow() const {
+    return m_document.documentPath().isEmpty() ? QStringList() : m_document.albumNames().value;
+}
+
 void AlbumListModel::reload() {
-    resetLines(m_document.documentPath().isEmpty() ? QStringList() : m_document.albumNames().value);
+    resetLines(albumNamesNow());
 }
 
 SongListModel::SongListModel(PlayerDocument& document, QObject* parent)
     : PlaylistListModel(parent), m_document(document) {
-    connect(&document, &PlayerDocument::documentReset, this, &SongListModel::reload);
+    connect(&document, &PlayerDocument::documentReset, this, [this] {
+        forgetMissingAlbum();
+        refreshLines(titles());
+    });
     connect(&document, &PlayerDocument::songsInserted, this,
             [this](int album, int first, int last) {
                 if (album == m_album) {
@@ -131,15 +331,31 @@ void SongListModel::setAlbum(int album) {
     reload();
 }
 
+Result SongListModel::writeOrder(const QList<int>& order) {
+    return m_document.reorderSongs(m_album, order);
+}
+
+QString SongListModel::moveStepText() const {
+    return QStringLiteral("Move Song");
+}
+
+PlaylistListModel::DraggedLines SongListModel::describe(const QList<int>& positions) const {
+    return {true, m_album, positions};
+}
+
 QStringList SongListModel::titles() const {
     return m_album < 0 ? QStringList() : m_document.songTitles(m_album).value;
 }
 
-void SongListModel::reload() {
+void SongListModel::forgetMissingAlbum() {
     // After a load the album may be gone; the list then shows nothing.
     if (m_album >= 0 && m_album >= m_document.albumNames().value.size()) {
         m_album = -1;
     }
+}
+
+void SongListModel::reload() {
+    forgetMissingAlbum();
     resetLines(titles());
 }
 

@@ -5,73 +5,93 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <memory>
 
-namespace {
+#include "playlist/PlaylistModels.h"
 
-const QString kLinesFormat = QStringLiteral("application/x-brelplayer-lines");
-constexpr int kRowBeforeDrag = Qt::UserRole + 1;
-
-}  // namespace
-
-TPlaylistBox::TPlaylistBox(QWidget* parent) : QListWidget(parent) {
+TPlaylistBox::TPlaylistBox(QWidget* parent) : QListView(parent) {
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
+    setUniformItemSizes(true);
+}
+
+PlaylistListModel* TPlaylistBox::playlistModel() const {
+    return qobject_cast<PlaylistListModel*>(model());
+}
+
+int TPlaylistBox::count() const {
+    return model() != nullptr ? model()->rowCount() : 0;
+}
+
+int TPlaylistBox::currentRow() const {
+    return currentIndex().row();
+}
+
+void TPlaylistBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command) {
+    if (selectionModel() != nullptr) {
+        selectionModel()->setCurrentIndex(model()->index(row, 0), command);
+    }
 }
 
 QList<int> TPlaylistBox::selectedRows() const {
     QList<int> rows;
-    for (const QListWidgetItem* line : selectedItems()) {
-        rows.append(row(line));
+    if (selectionModel() != nullptr) {
+        for (const QModelIndex& index : selectionModel()->selectedRows()) {
+            rows.append(index.row());
+        }
     }
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
+int TPlaylistBox::selectedCount() const {
+    return selectionModel() != nullptr ? int(selectionModel()->selectedRows().size()) : 0;
+}
+
 QStringList TPlaylistBox::lineTexts() const {
     QStringList texts;
-    for (int i = 0; i < count(); ++i) {
-        texts << item(i)->text();
+    for (int row = 0; row < count(); ++row) {
+        texts << model()->index(row, 0).data().toString();
     }
     return texts;
 }
 
-QStringList TPlaylistBox::mimeTypes() const {
-    return {kLinesFormat};
+void TPlaylistBox::selectLines(const QList<int>& rows) {
+    QItemSelection selection;
+    for (int row : rows) {
+        const QModelIndex index = model()->index(row, 0);
+        if (index.isValid()) {
+            selection.select(index, index);
+        }
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
-QList<int> TPlaylistBox::rowsBeforeDrag() const {
-    QList<int> rows;
-    for (int i = 0; i < count(); ++i) {
-        bool known = false;
-        const int before = item(i)->data(kRowBeforeDrag).toInt(&known);
-        rows.append(known ? before : i);
-    }
-    return rows;
+void TPlaylistBox::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+    QListView::selectionChanged(selected, deselected);
+    Q_EMIT itemSelectionChanged();
 }
 
 void TPlaylistBox::beginLineDrag() {
-    for (int i = 0; i < count(); ++i) {
-        item(i)->setData(kRowBeforeDrag, i);
-    }
     m_droppedElsewhere = false;
 }
 
 void TPlaylistBox::endLineDrag() {
-    if (!m_droppedElsewhere) {
-        Q_EMIT dragFinished();
+    if (m_droppedElsewhere) {
+        return;
     }
-    for (int i = 0; i < count(); ++i) {
-        item(i)->setData(kRowBeforeDrag, QVariant());
+    if (PlaylistListModel* lines = playlistModel()) {
+        lines->applyMovedRows();
     }
+    Q_EMIT dragFinished();
 }
 
 void TPlaylistBox::startDrag(Qt::DropActions) {
     beginLineDrag();
     auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setData(kLinesFormat, QByteArray::number(qintptr(this)));
-    drag->setMimeData(data);
+    drag->setMimeData(model()->mimeData(selectedIndexes()));
     drag->exec(Qt::MoveAction);
     endLineDrag();
 }
@@ -80,12 +100,17 @@ TPlaylistBox* TPlaylistBox::sourceOf(const QDropEvent* event) const {
     return qobject_cast<TPlaylistBox*>(event->source());
 }
 
+int TPlaylistBox::rowAt(const QPoint& at) const {
+    return indexAt(at).row();
+}
+
 bool TPlaylistBox::canReorder() const {
-    return count() > 0 && selectedItems().size() < count();
+    return count() > 0 && selectedCount() < count();
 }
 
 void TPlaylistBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(kLinesFormat) && sourceOf(event) != nullptr) {
+    // Only lines dragged from the lists of this program; other programs' data is not read.
+    if (sourceOf(event) != nullptr && PlaylistListModel::draggedLines(event->mimeData())) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
@@ -94,26 +119,34 @@ void TPlaylistBox::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TPlaylistBox::dragMoveEvent(QDragMoveEvent* event) {
-    TPlaylistBox* source = sourceOf(event);
-    const QListWidgetItem* hovered = itemAt(event->position().toPoint());
-    const int row = hovered != nullptr ? this->row(hovered) : -1;
-    if (source == this) {
-        if (!canReorder() || row < 0) {
-            event->ignore();
-            return;
-        }
-        moveSelectedLines(row - currentRow());
+    if (dragOverRow(sourceOf(event), rowAt(event->position().toPoint()))) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
-        return;
-    }
-    Q_EMIT dragHoversRow(source, row);
-    if (source == nullptr || row < 0 || row == currentRow()) {
+    } else {
         event->ignore();
-        return;
     }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+}
+
+bool TPlaylistBox::dragOverRow(TPlaylistBox* source, int row) {
+    if (source == this) {
+        if (!canReorder() || row < 0) {
+            return false;
+        }
+        moveSelectedLines(row - currentRow());
+        return true;
+    }
+    PlaylistListModel* target = playlistModel();
+    if (source == nullptr || target == nullptr) {
+        return false;
+    }
+    std::unique_ptr<QMimeData> lines(source->model()->mimeData(source->selectedIndexes()));
+    if (!target->takesLines(lines.get())) {
+        return false;
+    }
+    // The line under the mouse is the target; the focus stays on the source's own line.
+    markDropTarget(row == currentRow() ? -1 : row);
+    return row >= 0 &&
+           target->canDropMimeData(lines.get(), Qt::MoveAction, -1, -1, target->index(row, 0));
 }
 
 void TPlaylistBox::dropEvent(QDropEvent* event) {
@@ -123,11 +156,24 @@ void TPlaylistBox::dropEvent(QDropEvent* event) {
     if (source == this || source == nullptr) {
         return;  // the reorder is applied when the drag ends
     }
-    const QListWidgetItem* target = itemAt(event->position().toPoint());
+    dropOnRow(source, rowAt(event->position().toPoint()));
+}
+
+void TPlaylistBox::dropOnRow(TPlaylistBox* source, int row) {
+    PlaylistListModel* target = playlistModel();
+    PlaylistListModel* from = source->playlistModel();
+    if (target == nullptr || from == nullptr) {
+        return;
+    }
     source->m_droppedElsewhere = true;
-    // The source list's own moves, if any, reach the document before its songs leave.
-    Q_EMIT source->dragFinished();
-    Q_EMIT linesDroppedOnRow(source, target != nullptr ? row(target) : -1);
+    const QList<int> rows = source->selectedRows();
+    target->runAsOneStep(QStringLiteral("Move Song to Album"), [&] {
+        // The source list's own moves, if any, reach the document before its lines leave.
+        from->applyMovedRows();
+        std::unique_ptr<QMimeData> lines(from->mimeData(source->selectedIndexes()));
+        target->dropMimeData(lines.get(), Qt::MoveAction, -1, -1, target->index(row, 0));
+    });
+    Q_EMIT linesDroppedOnRow(source, row, rows.value(0, 0));
 }
 
 bool TPlaylistBox::moveSelectedLines(int offset) {
@@ -136,31 +182,30 @@ bool TPlaylistBox::moveSelectedLines(int offset) {
         rows.last() + offset >= count()) {
         return false;
     }
-    // Taking and inserting lines is no change of selection for the window to react to.
+    // Moving lines is no change of selection for the window to react to; the selection and
+    // the focus follow their lines.
     const QSignalBlocker quietList(this);
     const QSignalBlocker quietSelection(selectionModel());
-    const int focusedRow = currentRow();
-    const bool focusMoves = rows.contains(focusedRow);
-    QList<QListWidgetItem*> moving;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        moving.prepend(takeItem(*it));
+    const auto moveOne = [this, offset](int row) {
+        const int to = row + offset;
+        model()->moveRows({}, row, 1, {}, offset > 0 ? to + 1 : to);
+    };
+    // The line nearest the end it moves to goes first, so lines not moved keep their order.
+    if (offset > 0) {
+        std::for_each(rows.crbegin(), rows.crend(), moveOne);
+    } else {
+        std::for_each(rows.cbegin(), rows.cend(), moveOne);
     }
-    // Lines not moved keep their order in the rows that are left free.
-    for (int i = 0; i < moving.size(); ++i) {
-        insertItem(rows[i] + offset, moving[i]);
-    }
-    for (QListWidgetItem* line : moving) {
-        line->setSelected(true);
-    }
-    const int newFocus = focusMoves ? focusedRow + offset : focusedRow;
-    selectionModel()->setCurrentIndex(model()->index(newFocus, 0), QItemSelectionModel::NoUpdate);
+    viewport()->update();
     return true;
 }
 
 void TPlaylistBox::markDropTarget(int row) {
     const QSignalBlocker quiet(selectionModel());
     clearSelection();
-    if (QListWidgetItem* line = item(row)) {
-        line->setSelected(true);
+    const QModelIndex target = model()->index(row, 0);
+    if (target.isValid()) {
+        selectionModel()->select(target, QItemSelectionModel::Select);
     }
+    viewport()->update();
 }

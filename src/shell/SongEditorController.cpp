@@ -1,7 +1,7 @@
 #include "shell/SongEditorController.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
-#include <QListWidget>
 
 #include <optional>
 
@@ -50,7 +50,7 @@ std::optional<CommitTarget> commitTarget(const QWidget* editor) {
 }  // namespace
 
 SongEditorController::SongEditorController(PlayerDocument& document, UserDialogs& dialogs,
-                                           QListWidget& albums, QListWidget& songs,
+                                           QAbstractItemView& albums, QAbstractItemView& songs,
                                            QWidget& dialogParent, QObject* parent)
     : QObject(parent),
       m_document(document),
@@ -75,7 +75,7 @@ void SongEditorController::markPending(QLineEdit* editor) {
             return;  // the edit keeps the place where it started
         }
     }
-    m_pending.append({editor, m_albums.currentRow(), m_songs.currentRow()});
+    m_pending.append({editor, m_albums.currentIndex().row(), m_songs.currentIndex().row()});
 }
 
 void SongEditorController::commit(QLineEdit* editor) {

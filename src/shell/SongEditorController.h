@@ -5,8 +5,8 @@
 #include <QPointer>
 
 class PlayerDocument;
+class QAbstractItemView;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 class UserDialogs;
 
@@ -20,8 +20,9 @@ class UserDialogs;
 class SongEditorController : public QObject {
     Q_OBJECT
 public:
-    SongEditorController(PlayerDocument& document, UserDialogs& dialogs, QListWidget& albums,
-                         QListWidget& songs, QWidget& dialogParent, QObject* parent = nullptr);
+    SongEditorController(PlayerDocument& document, UserDialogs& dialogs, QAbstractItemView& albums,
+                         QAbstractItemView& songs, QWidget& dialogParent,
+                         QObject* parent = nullptr);
 
     // Typing in `editor` starts an edit; Return or leaving the editor commits it. The editor's
     // "Tag" property says which document field it holds.
@@ -66,8 +67,8 @@ private:
 
     PlayerDocument& m_document;
     UserDialogs& m_dialogs;
-    QListWidget& m_albums;
-    QListWidget& m_songs;
+    QAbstractItemView& m_albums;
+    QAbstractItemView& m_songs;
     QWidget& m_dialogParent;
     QList<Pending> m_pending;
     bool m_filling = false;

@@ -36,9 +36,8 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_dialogs(dialogs) {
     setUpForm();
     setUpEditors();
-    setUpLists();
-    connectAlbumCommands();
-    connectSongCommands();
+    setUpPlaylist();
+    connectSongEditor();
     setUpFileDrops();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -11,6 +11,7 @@
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
 #include "document/PlayerDocumentView.h"
+#include "shell/PlaylistController.h"
 
 class QCloseEvent;
 class QLineEdit;
@@ -18,7 +19,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 enum class MediaFolder;
-enum class MoveDirection;
 enum class DropPlace;
 class QMenu;
 class LivePreview;
@@ -126,23 +126,8 @@ public:
     // first, then the usual messages for a missing or broken file.
     void openProjectFromOutside(const QString& path);
 
-    // The album commands.
-    void AddAlbum();
-    void EditAlbum();
-    void DeleteAlbums();
-    void MoveAlbums(MoveDirection direction);
-    void SelectAllAlbums();
-
-    // The song commands. Add remote song puts "http://" as the file, or a default song file
-    // while a default song marker is set.
-    void AddRemoteSong();
-    void AddLocalSongs();
-    // Adds these music files to the focused album as Add Local Songs does with its choice.
-    void addLocalSongFiles(const QStringList& files);
-    void DeleteSongs();
-    void MoveSongs(MoveDirection direction);
-    void SelectAllSongs();
-    void EditSong();
+    // The album and song lists and their commands.
+    PlaylistController& playlist() const { return *m_playlist; }
 
     // Localisation: the texts of the current language on every window.
     void LoadLanguages();
@@ -162,7 +147,7 @@ public:
     void openPlayerOptions(int page);
 
     // Shows album `album` (selected alone): its songs and its name.
-    void ShowAlbum(int album);
+    void ShowAlbum(int album) { m_playlist->ShowAlbum(album); }
     // Fills the song editor from song `song` of the focused album.
     void ShowSong(int song);
 
@@ -172,11 +157,8 @@ public:
     void showOption(const QString& id, const QString& value) override;
     void showCaption(const QString& id, const QString& text) override;
     void showButton(int number, const QString& text, const QString& link, bool display) override;
-    void showAlbumNames(const QStringList& names) override;
     void requestPreviewRefresh() override;
     void applySkinType(const QString& type) override;
-    void replaceAlbumItem(int index, const QString& text) override;
-    void replaceSongItem(int index, const QString& text) override;
     void documentChanged() override;
 
 Q_SIGNALS:
@@ -205,9 +187,6 @@ private:
     // tool tip, where translations put it too.
     static void shareWithButton(QAction* command, QToolButton* button);
     void setUpKeyboard();
-    // One command from the menu bar, its twin in a list's pop-up menu and its tool button.
-    void connectCommand(QAction* item, QMenu* popUp, const char* popUpItem, QToolButton* button,
-                        const std::function<void()>& command);
     void setUpPreview();
     void enterNoProjectState();
     void showPageSongs();
@@ -231,43 +210,26 @@ private:
 
     // The document side of the lists and editors, in uMainDocument.cpp.
     void setUpEditors();
-    void selectOnlySong(int song);
+    void setUpPlaylist();
     // The focused album and the one selected song (-1: none or several).
-    struct PlaylistPlace {
-        int album = -1;
-        int song = -1;
-    };
-    PlaylistPlace playlistPlace() const;
-    // Shows an album again after the clean-up before Save and Publish reloaded the lists: the
-    // one that was focused, at its new position, with its song, or its nearest neighbour.
-    void reselectAlbumAfterCleanUp(const PlaylistPlace& place, const QList<int>& removed);
+    using PlaylistPlace = PlaylistController::Place;
+    PlaylistPlace playlistPlace() const { return m_playlist->place(); }
+    // Shows an album again after the clean-up before Save and Publish removed albums.
+    void reselectAlbumAfterCleanUp(const PlaylistPlace& place, const QList<int>& removed) {
+        m_playlist->reselectAfterCleanUp(place, removed);
+    }
     QList<QLineEdit*> committableEditors() const;
-    bool reloadDocumentViews();
     void setUpHistory();
     // The lists show the document again after Undo or Redo, near the place they showed.
     void showRestoredDocument(const Result& outcome);
 
-    // The lists, in uMainLists.cpp.
-    void setUpLists();
-    void setAlbumDimming(bool dimmed);
-    void selectOnlyAlbum(int album);
-    void albumSelectionChanged();
-    void songSelectionChanged();
-    void updateAlbumCommands();
-    void updateSongCommands();
-    void clearSongEditor();
-    void applyAlbumDrag();
-    void applySongDrag();
-    void dropSongsOnAlbum(int targetAlbum);
 
     // The Language menu, in uMainLanguage.cpp.
     void fillLanguageMenu(const QList<LanguageEntry>& languages);
     void checkLanguageItem(int position);
 
-    // Album and song commands, in uMainAlbums.cpp and uMainSongs.cpp.
-    void connectAlbumCommands();
-    void connectSongCommands();
-    void showNoAlbum();
+    // The song editor, in uMainSongs.cpp.
+    void connectSongEditor();
     // A song's music file or picture as the editor remembers it in each mode.
     struct SongMediaField {
         QString local;
@@ -301,13 +263,13 @@ private:
     // Declared after the document it writes to, so it goes first.
     std::unique_ptr<SongEditorController> m_songEditor;
     DocumentHistory* m_history = nullptr;
+    // Declared after the document, the song editor and the settings it works with, so it goes
+    // before them.
+    std::unique_ptr<PlaylistController> m_playlist;
     // Where the lists stood when Undo or Redo began.
     PlaylistPlace m_placeBeforeRestore;
     // The caption without a project: the program's, or the language file's.
     QString m_programCaption;
-    // Ask the next added remote song to take default song 1 or 2 instead of "http://".
-    bool m_defaultSongMarker1 = false;
-    bool m_defaultSongMarker2 = false;
     // The skin shows song pictures; without that the picture's Local and Remote do nothing.
     bool m_songPictureSupported = true;
     SongMediaField m_songFile;

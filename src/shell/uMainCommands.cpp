@@ -1,13 +1,13 @@
 // The main window's command state, start-up placement, splitters and Help commands.
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 
 #include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
 #include "publishing/PagePreview.h"
+#include "shell/CommandWiring.h"
 #include "shell/EditorColours.h"
 #include "shell/HelpLinks.h"
 #include "shell/MainPlacement.h"
@@ -116,24 +116,8 @@ void TfrmMain::setUpSplitters() {
     connect(ui->splHorz, &QSplitter::splitterMoved, this, [this] { m_editHeight = 0; });
 }
 
-void TfrmMain::connectCommand(QAction* item, QMenu* popUp, const char* popUpItem,
-                              QToolButton* button, const std::function<void()>& command) {
-    connect(item, &QAction::triggered, this, command);
-    // The pop-up items keep their own names, which the language files translate; they stay
-    // enabled and each command checks its own preconditions.
-    if (auto* twin = popUp->findChild<QAction*>(QString::fromLatin1(popUpItem))) {
-        connect(twin, &QAction::triggered, this, command);
-    }
-    if (button != nullptr) {
-        shareWithButton(item, button);
-    }
-}
-
 void TfrmMain::shareWithButton(QAction* command, QToolButton* button) {
-    // The button copies its default action's tool tip at every change of the action (enabling
-    // included), so the hint has to live in the action.
-    command->setToolTip(button->toolTip());
-    button->setDefaultAction(command);
+    ShareWithButton(command, button);
 }
 
 void TfrmMain::setUpKeyboard() {

@@ -27,6 +27,7 @@ TfrmMain::~TfrmMain() {
     m_publishingController.reset();
     m_skinsController.reset();
     m_optionsController.reset();
+    m_playlist.reset();
 }
 
 void TfrmMain::setUpControllers() {
@@ -144,16 +145,13 @@ void TfrmMain::addDefaultSongs() {
     }
     // A new project starts unmodified, default songs and all.
     if (!m_settings.defs1.isEmpty()) {
-        m_defaultSongMarker1 = true;
-        AddRemoteSong();
+        m_playlist->AddRemoteSong(1);
         setModified(false);
     }
     if (!m_settings.defs2.isEmpty()) {
-        m_defaultSongMarker2 = true;
-        AddRemoteSong();
+        m_playlist->AddRemoteSong(2);
         setModified(false);
     }
-    m_defaultSongMarker1 = m_defaultSongMarker2 = false;
     // The default songs are part of the new project, not edits to take back.
     m_history->clear();
 }

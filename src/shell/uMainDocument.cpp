@@ -1,9 +1,7 @@
-// The main window as a view of the player data document: the album and song lists, the editors
-// and the commits of typed edits, and the remote song that new projects get as default songs.
+// The main window as a view of the player data document: the editors and the commits of typed
+// edits, the playlist controller that keeps the lists, and Undo and Redo.
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -17,7 +15,6 @@
 #include "document/SkinLayout.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
-#include "playlist/SongAdding.h"
 #include "shell/DocumentHistory.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
@@ -42,6 +39,19 @@ void TfrmMain::setUpEditors() {
     connect(m_songEditor.get(), &SongEditorController::committed, this,
             &TfrmMain::RequestPreviewRefresh);
     setUpHistory();
+}
+
+void TfrmMain::setUpPlaylist() {
+    m_playlist = std::make_unique<PlaylistController>(
+        PlaylistController::Context{*m_document, *m_history, m_dialogs, *m_songEditor, m_settings,
+                                    m_folders, *this, *ui, *pmAl, *pmSg});
+    PlaylistController* playlist = m_playlist.get();
+    connect(playlist, &PlaylistController::songShown, this, &TfrmMain::ShowSong);
+    connect(playlist, &PlaylistController::modified, this, [this] { setModified(); });
+    connect(playlist, &PlaylistController::previewRefreshRequested, this,
+            &TfrmMain::RequestPreviewRefresh);
+    connect(playlist, &PlaylistController::previewReloadRequested, this,
+            &TfrmMain::ForcePreviewRefresh);
 }
 
 void TfrmMain::setUpHistory() {
@@ -100,21 +110,11 @@ void TfrmMain::showRestoredDocument(const Result& outcome) {
     if (!outcome) {
         m_dialogs.error(this, outcome.message());
     }
-    const PlaylistPlace place = m_placeBeforeRestore;
-    if (ui->ListAl->count() == 0) {
-        showNoAlbum();
-    } else {
-        ShowAlbum(std::clamp(place.album, 0, ui->ListAl->count() - 1));
-        if (place.song >= 0 && place.song < ui->ListSg->count()) {
-            selectOnlySong(place.song);
-        }
-    }
+    m_playlist->showRestored(m_placeBeforeRestore);
     ForcePreviewRefresh();
 }
 
 void TfrmMain::clearDocumentViews() {
-    ui->ListAl->clear();
-    ui->ListSg->clear();
     for (QLineEdit* editor : {ui->edAName, ui->TntEdit1, ui->TntEdit2, ui->TntEdit3, ui->TntEdit4,
                               ui->edPurchaseLink}) {
         editor->clear();
@@ -136,74 +136,10 @@ void TfrmMain::showButton(int number, const QString& text, const QString& link, 
     shown->setChecked(display);
 }
 
-void TfrmMain::showAlbumNames(const QStringList& names) {
-    ui->ListAl->clear();
-    ui->ListAl->addItems(names);
-}
-
 void TfrmMain::requestPreviewRefresh() {
     RequestPreviewRefresh();
 }
 
-void TfrmMain::replaceAlbumItem(int index, const QString& text) {
-    if (QListWidgetItem* item = ui->ListAl->item(index)) {
-        item->setText(text);
-    }
-}
-
-void TfrmMain::replaceSongItem(int index, const QString& text) {
-    if (QListWidgetItem* item = ui->ListSg->item(index)) {
-        item->setText(text);
-    }
-}
-
 void TfrmMain::documentChanged() {
-    setModified();
-}
-
-void TfrmMain::selectOnlySong(int song) {
-    {
-        const QSignalBlocker quiet(ui->ListSg);
-        ui->ListSg->clearSelection();
-        ui->ListSg->setCurrentRow(song, QItemSelectionModel::ClearAndSelect);
-    }
-    songSelectionChanged();
-}
-
-void TfrmMain::AddRemoteSong() {
-    m_songEditor->commitPending();
-    if (ui->ListAl->count() == 0) {
-        return;
-    }
-    const DocumentHistory::Step step(*m_history, QStringLiteral("Add Song"));
-    if (QListWidgetItem* focused = ui->ListSg->currentItem(); focused && focused->isSelected()) {
-        focused->setSelected(false);
-    }
-    QStringList titles;
-    for (int i = 0; i < ui->ListSg->count(); ++i) {
-        titles << ui->ListSg->item(i)->text();
-    }
-    SongFields song;
-    song.title = NextNewSongTitle(titles);
-    song.file = QStringLiteral("http://");
-    if (m_defaultSongMarker1 || m_defaultSongMarker2) {
-        const QString source = m_defaultSongMarker1 ? m_settings.defs1 : m_settings.defs2;
-        (m_defaultSongMarker1 ? m_defaultSongMarker1 : m_defaultSongMarker2) = false;
-        song.file = QFileInfo(source).isFile()
-                        ? CopyIntoProject(m_folders.WorkDir, source, MediaFolder::Music)
-                        : QString();
-    }
-    const DocumentResult<bool> added = AppendSong(*m_document, ui->ListAl->currentRow(), song);
-    if (!added.ok()) {
-        m_dialogs.error(this, added.status.message());
-        return;
-    }
-    if (added.value) {
-        ui->ListSg->addItem(song.title);
-    }
-    RequestPreviewRefresh();
-    if (ui->ListSg->count() > 0) {
-        selectOnlySong(ui->ListSg->count() - 1);
-    }
     setModified();
 }

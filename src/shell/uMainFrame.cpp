@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
@@ -176,7 +175,7 @@ void TfrmMain::takeFileDrop(const QList<QUrl>& urls, DropPlace place) {
             openProjectFromOutside(decision.project);
             return;
         case DropDecision::Action::AddSongs:
-            addLocalSongFiles(decision.songs);
+            m_playlist->addLocalSongFiles(decision.songs);
             break;
         case DropDecision::Action::Refuse:
             break;

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
 
 #include "document/LanguageFiles.h"
@@ -55,7 +54,7 @@ void TfrmMain::LoadLanguages() {
     updateCaption();
     m_preview->setLanguage(m_settings.Language);
     CopyContextCaptions();
-    if (ui->ListAl->currentRow() >= 0 && ui->ListAl->selectedItems().size() == 1) {
+    if (ui->ListAl->currentRow() >= 0 && ui->ListAl->selectedCount() == 1) {
         ShowAlbum(ui->ListAl->currentRow());
     }
 }

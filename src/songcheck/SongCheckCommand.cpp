@@ -1,8 +1,8 @@
 #include "songcheck/SongCheckCommand.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QEventLoop>
-#include <QListWidget>
 #include <QTimer>
 
 #include "document/PlayerDocument.h"
@@ -79,10 +79,10 @@ bool SongCheckCommand::writeFix(const SongFinding& finding) {
     }
     m_window.RequestPreviewRefresh();
     // The song editor shows the new value when it shows that song.
-    const auto* albums = m_window.findChild<QListWidget*>(QStringLiteral("ListAl"));
-    const auto* songs = m_window.findChild<QListWidget*>(QStringLiteral("ListSg"));
-    if (albums != nullptr && songs != nullptr && albums->currentRow() == media.album &&
-        songs->currentRow() == media.song) {
+    const auto* albums = m_window.findChild<QAbstractItemView*>(QStringLiteral("ListAl"));
+    const auto* songs = m_window.findChild<QAbstractItemView*>(QStringLiteral("ListSg"));
+    if (albums != nullptr && songs != nullptr && albums->currentIndex().row() == media.album &&
+        songs->currentIndex().row() == media.song) {
         m_window.ShowSong(media.song);
     }
     return true;

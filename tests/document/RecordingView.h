@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "document/PlayerDocument.h"
 #include "document/PlayerDocumentView.h"
 
 // Records every call the document layer makes on its views, one line per call.
@@ -25,18 +26,22 @@ public:
                 .arg(number)
                 .arg(text, link, display ? QStringLiteral("shown") : QStringLiteral("hidden")));
     }
-    void showAlbumNames(const QStringList& names) override {
-        calls.append(QStringLiteral("albums ") + names.join(QLatin1Char('|')));
-    }
     void requestPreviewRefresh() override { calls.append(QStringLiteral("refresh")); }
     void applySkinType(const QString& type) override {
         calls.append(QStringLiteral("type ") + type);
     }
-    void replaceAlbumItem(int index, const QString& text) override {
-        calls.append(QStringLiteral("album item %1=").arg(index) + text);
-    }
-    void replaceSongItem(int index, const QString& text) override {
-        calls.append(QStringLiteral("song item %1=").arg(index) + text);
-    }
     void documentChanged() override { calls.append(QStringLiteral("changed")); }
+
+    // Records too what the document announces to the album and song lists.
+    void follow(PlayerDocument& document) {
+        QObject::connect(&document, &PlayerDocument::albumRenamed, &document, [this](int album) {
+            calls.append(QStringLiteral("album renamed %1").arg(album));
+        });
+        QObject::connect(
+            &document, &PlayerDocument::songChanged, &document, [this](int album, int song) {
+                calls.append(QStringLiteral("song changed %1/%2").arg(album).arg(song));
+            });
+        QObject::connect(&document, &PlayerDocument::documentReset, &document,
+                         [this] { calls.append(QStringLiteral("reset")); });
+    }
 };

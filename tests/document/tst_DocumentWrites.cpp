@@ -62,11 +62,11 @@ private Q_SLOTS:
         QTest::newRow("station first")
             << Write{s("Metal"), s("station"), {}, -1, 0, s("name"), true}
             << QByteArray("name=\"Rock\"") << QByteArray("name=\"Metal\"")
-            << QStringList{s("album item 0=Metal"), s("changed")};
+            << QStringList{s("album renamed 0"), s("changed")};
         QTest::newRow("station third")
             << Write{s("Indie"), s("station"), {}, -1, 2, s("name"), true}
             << QByteArray("name=\"Pop\"") << QByteArray("name=\"Indie\"")
-            << QStringList{s("album item 2=Indie"), s("changed")};
+            << QStringList{s("album renamed 2"), s("changed")};
         QTest::newRow("station -1") << Write{s("X"), s("station"), {}, -1, -1, s("name"), true}
                                     << QByteArray() << QByteArray() << none;
         QTest::newRow("station past end") << Write{s("X"), s("station"), {}, -1, 3, s("name"), true}
@@ -122,18 +122,21 @@ private Q_SLOTS:
         QTest::newRow("song title updates the song list")
             << Write{s("Two"), s("song"), {}, 1, 0, s("title"), false}
             << QByteArray("<title>R2</title>") << QByteArray("<title>Two</title>")
-            << QStringList{s("song item 1=Two"), s("changed")};
+            << QStringList{s("song changed 0/1"), s("changed")};
         QTest::newRow("song field drops the comment in the same save")
             << Write{s("C9"), s("song"), {}, 0, 0, s("composer"), false}
             << QByteArray("<composer>C1</composer><comment>old</comment>")
-            << QByteArray("<composer>C9</composer>") << changed;
+            << QByteArray("<composer>C9</composer>")
+            << QStringList{s("song changed 0/0"), s("changed")};
         QTest::newRow("song field missing is appended")
             << Write{s("images/j.jpg"), s("song"), {}, 0, 1, s("artistpic"), false}
             << QByteArray("<title>J1</title>")
-            << QByteArray("<title>J1</title><artistpic>images/j.jpg</artistpic>") << changed;
+            << QByteArray("<title>J1</title><artistpic>images/j.jpg</artistpic>")
+            << QStringList{s("song changed 1/0"), s("changed")};
         QTest::newRow("song field emptied")
             << Write{{}, s("song"), {}, 1, 0, s("file"), false}
-            << QByteArray("<file>radio/r2.mp3</file>") << QByteArray("<file/>") << changed;
+            << QByteArray("<file>radio/r2.mp3</file>") << QByteArray("<file/>")
+            << QStringList{s("song changed 0/1"), s("changed")};
         QTest::newRow("control characters are not written")
             << Write{s("A\x01"
                        "B\x0b"),
@@ -144,7 +147,7 @@ private Q_SLOTS:
                      s("title"),
                      false}
             << QByteArray("<title>J1</title>") << QByteArray("<title>AB</title>")
-            << QStringList{s("song item 0=AB"), s("changed")};
+            << QStringList{s("song changed 1/0"), s("changed")};
         QTest::newRow("song -1") << Write{s("X"), s("song"), {}, -1, 0, s("title"), false}
                                  << QByteArray() << QByteArray() << none;
         QTest::newRow("album -1") << Write{s("X"), s("song"), {}, 0, -1, s("title"), false}
@@ -170,6 +173,7 @@ private Q_SLOTS:
         const QString path = dir.write(QStringLiteral("mp3player.xml"), kBase);
         RecordingView view;
         PlayerDocument document(view);
+        view.follow(document);
         document.setDocumentPath(path);
 
         const DocumentResult<bool> result =

@@ -62,6 +62,7 @@ private Q_SLOTS:
         const QString path = copyDocumentFixture(dir, s("project.xml"));
         RecordingView view;
         PlayerDocument document(view);
+        view.follow(document);
         QVERIFY(document.LoadPlayerDocument(path));
         QCOMPARE(document.documentPath(), path);
         QCOMPARE(view.calls,
@@ -78,7 +79,8 @@ private Q_SLOTS:
                         "button 1 Home http://example.com/ shown",
                         // "Yes" is not "yes": the button stays hidden.
                         "button 2 Shop http://example.com/shop hidden", "button 3 Blog  hidden",
-                        "albums Rock|Jazz|Empty", "refresh", "type pod"}));
+                        "refresh", "type pod", "reset"}));
+        QCOMPARE(document.albumNames().value, lines({"Rock", "Jazz", "Empty"}));
     }
 
     void loadRemovesSongCommentsAndNothingElse() {
@@ -404,7 +406,7 @@ private Q_SLOTS:
         PlayerDocument document(view);
         QVERIFY(document.LoadPlayerDocument(path));
         QVERIFY(view.calls.contains(s("skin Caf\u00e9")));
-        QVERIFY(view.calls.contains(s("albums Ch\u00e2teau")));
+        QCOMPARE(document.albumNames().value, QStringList{s("Ch\u00e2teau")});
         QVERIFY(
             document
                 .WriteDocumentValue(s("Hiver \u00e0 Paris"), s("song"), {}, 0, 0, s("title"), false)

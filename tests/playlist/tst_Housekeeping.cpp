@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "document/PlayerDocument.h"
 #include "playlist/Housekeeping.h"
+#include "playlist/PlaylistModels.h"
 
 namespace {
 
@@ -104,15 +105,17 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(path);
+        const AlbumListModel albumList(document);
 
         const DocumentResult<QList<int>> result = RemoveEmptyAlbums(document);
         QVERIFY2(result.ok(), qPrintable(result.status.message()));
         QCOMPARE(stationNames(path), expected);
         QCOMPARE(result.value, removed);
-        // The views were reloaded from the file: cleared first, then the remaining albums.
+        // The views were reloaded from the file: cleared first; the album list shows the
+        // remaining albums.
         QVERIFY(!view.calls.isEmpty());
         QCOMPARE(view.calls.first(), s("clear"));
-        QVERIFY(view.calls.contains(s("albums ") + expected.join(QLatin1Char('|'))));
+        QCOMPARE(albumList.lines(), expected);
         QVERIFY(view.calls.contains(s("refresh")));
     }
 

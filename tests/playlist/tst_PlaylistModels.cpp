@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "../document/DocumentTestSupport.h"
 #include "../document/RecordingView.h"
 #include "PlaylistFixtures.h"
 #include "TestMain.h"
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void songListFollowsItsAlbum_data();
     void songListFollowsItsAlbum();
     void loadResetsBothLists();
+    void draggedOrderReachesTheDocumentOnce_data();
+    void draggedOrderReachesTheDocumentOnce();
 };
 
 void TestPlaylistModels::rowsFollowEachEdit_data() {
@@ -228,6 +231,10 @@ void TestPlaylistModels::loadResetsBothLists() {
     QVERIFY(document.LoadPlayerDocument(project.documentPath));
     QCOMPARE(albumLog.log, list({"reset"}));
     QCOMPARE(lines(albumModel), list({"A", "B", "C", "D"}));
+    // The same names again (a skin merge, an undo elsewhere) are no reset: views keep their
+    // selection.
+    QVERIFY(document.LoadPlayerDocument(project.documentPath));
+    QCOMPARE(albumLog.log, list({"reset"}));
     songModel.setAlbum(3);
     QCOMPARE(songModel.rowCount(), 0);
 
@@ -236,6 +243,55 @@ void TestPlaylistModels::loadResetsBothLists() {
     QVERIFY(document.LoadPlayerDocument(project.documentPath));
     QCOMPARE(lines(albumModel), list({"Only"}));
     QCOMPARE(songModel.album(), -1);
+}
+
+// Lines dragged in a list move there at once; the document takes their order in one save when
+// the drag is applied, or not at all when they end where they started. A refused save puts the
+// lines back in the document's order and says why.
+void TestPlaylistModels::draggedOrderReachesTheDocumentOnce_data() {
+    QTest::addColumn<QList<int>>("moves");  // {first row, count, destination} per hover
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("whileDragging");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("two hovers, one save")
+        << QList<int>{0, 1, 2, 3, 1, 0} << false << list({"D", "B", "A", "C"})
+        << list({"D", "B", "A", "C"}) << 1;
+    QTest::newRow("a block of two down")
+        << QList<int>{1, 2, 4} << false << list({"A", "D", "B", "C"}) << list({"A", "D", "B", "C"})
+        << 1;
+    QTest::newRow("back where it started")
+        << QList<int>{0, 1, 2, 1, 1, 0} << false << list({"A", "B", "C", "D"})
+        << list({"A", "B", "C", "D"}) << 0;
+    QTest::newRow("save refused") << QList<int>{0, 1, 4} << true << list({"B", "C", "D", "A"})
+                                  << list({"A", "B", "C", "D"}) << 0;
+}
+
+void TestPlaylistModels::draggedOrderReachesTheDocumentOnce() {
+    QFETCH(QList<int>, moves);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, whileDragging);
+    QFETCH(QStringList, after);
+    QFETCH(int, saves);
+    Project project(fourAlbums());
+    RecordingView view;
+    PlayerDocument document(view, refused ? refuseToWrite : writeFileAtomically);
+    document.setDocumentPath(project.documentPath);
+    AlbumListModel albums(document);
+    QAbstractItemModelTester check(&albums, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy written(&document, &PlayerDocument::contentChanged);
+    QSignalSpy failed(&albums, &PlaylistListModel::editFailed);
+    for (qsizetype i = 0; i + 2 < moves.size(); i += 3) {
+        QVERIFY(albums.moveRows({}, moves.at(i), moves.at(i + 1), {}, moves.at(i + 2)));
+    }
+    QCOMPARE(lines(albums), whileDragging);
+    QCOMPARE(document.albumNames().value, list({"A", "B", "C", "D"}));
+    albums.applyMovedRows();
+    QCOMPARE(lines(albums), after);
+    QCOMPARE(document.albumNames().value, after);
+    QCOMPARE(written.size(), saves);
+    QCOMPARE(failed.size(), refused ? 1 : 0);
+    QVERIFY(!albums.hasMovedRows());
 }
 
 BREL_TEST_GUILESS_MAIN(TestPlaylistModels)

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QMenu>
 #include <QQueue>
 #include <QSettings>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -88,15 +89,45 @@ public:
 
     const AppFolders& folders() const { return window->folders(); }
     QString work(const QString& name) const { return folders().WorkDir + name; }
-    QListWidget* list(const char* name) const {
-        return window->findChild<QListWidget*>(QString::fromLatin1(name));
+    // The album list "ListAl" or the song list "ListSg", and what it shows.
+    QAbstractItemView* list(const char* name) const {
+        return window->findChild<QAbstractItemView*>(QString::fromLatin1(name));
     }
     QStringList items(const char* name) const {
+        const QAbstractItemModel* model = list(name)->model();
         QStringList texts;
-        for (int i = 0; i < list(name)->count(); ++i) {
-            texts << list(name)->item(i)->text();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            texts << model->index(row, 0).data().toString();
         }
         return texts;
+    }
+    QList<int> selectedRows(const char* name) const {
+        QList<int> rows;
+        for (const QModelIndex& index : list(name)->selectionModel()->selectedRows()) {
+            rows << index.row();
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    int currentRow(const char* name) const { return list(name)->currentIndex().row(); }
+    // Moves the focus to `row`; ClearAndSelect is a click on the line.
+    void setCurrentRow(
+        const char* name, int row,
+        QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect) const {
+        QAbstractItemView* view = list(name);
+        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0), command);
+    }
+    // Selects exactly `rows` and focuses the last of them, as Ctrl+clicks leave a list.
+    void select(const char* name, const QList<int>& rows) const {
+        QAbstractItemView* view = list(name);
+        view->clearSelection();
+        for (int row : rows) {
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select);
+        }
+        if (!rows.isEmpty()) {
+            setCurrentRow(name, rows.last(), QItemSelectionModel::NoUpdate);
+        }
     }
     // A menu item, or the item of a submenu.
     QAction* action(const char* name) const {
@@ -122,7 +153,7 @@ public:
     }
     // A change as any editing command makes it.
     void makeModified() {
-        window->AddRemoteSong();
+        window->playlist().AddRemoteSong();
         QVERIFY(window->isModified());
     }
     // New, then Save As `name` in the scratch folder; returns the project file.
@@ -209,5 +240,5 @@ inline void loadAlbums(ProjectRig& rig, const QList<Album>& albums, const QStrin
         stations += "</station>";
     }
     replaceDocumentPart(rig, "<station", stations);
-    rig.window->ShowAlbum(0);
+    rig.window->playlist().ShowAlbum(0);
 }

@@ -59,9 +59,9 @@ void buildProject(ProjectRig& rig) {
     rig.newProject(QStringLiteral("mini-pebble"));
     rig.dialogs.expectFiles({rig.root.write(QStringLiteral("in/Alpha.mp3"), "alpha"),
                              rig.root.write(QStringLiteral("in/Beta Ω.mp3"), "beta")});
-    rig.window->AddLocalSongs();
-    rig.window->AddAlbum();
-    rig.window->AddRemoteSong();
+    rig.window->playlist().AddLocalSongs();
+    rig.window->playlist().AddAlbum();
+    rig.window->playlist().AddRemoteSong();
 }
 
 }  // namespace
@@ -87,7 +87,8 @@ void TestGoldenOutputs::savedProject() {
     QStringList entries = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     entries.sort();
     QMap<QString, QByteArray> generated;
-    for (const QString& name : {QStringLiteral("mp3player.xml"), QStringLiteral("musicplayer.htm")}) {
+    for (const QString& name :
+         {QStringLiteral("mp3player.xml"), QStringLiteral("musicplayer.htm")}) {
         const ZipTestSupport::ToolRun content =
             ZipTestSupport::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), project, name});
         QCOMPARE(content.exitCode, 0);

@@ -130,7 +130,7 @@ private Q_SLOTS:
             if (step == QLatin1String("new")) {
                 rig.newProject();
             } else if (step == QLatin1String("edit")) {
-                rig.window->AddAlbum();
+                rig.window->playlist().AddAlbum();
             } else if (step == QLatin1String("save")) {
                 rig.dialogs.expectFile(file);
                 rig.window->SaveProject();
@@ -366,7 +366,7 @@ private Q_SLOTS:
         rig.dialogs.clearShown();
         rig.dialogs.expectMessage(static_cast<Answer>(answer));
         QWidget* on = rig.window->findChild<QWidget*>(target);
-        if (auto* list = qobject_cast<QListWidget*>(on)) {
+        if (auto* list = qobject_cast<QAbstractItemView*>(on)) {
             on = list->viewport();
         } else if (auto* preview = qobject_cast<TShockwaveDurudEx*>(on)) {
             on = preview->view();
@@ -425,10 +425,7 @@ private Q_SLOTS:
                          {QStringLiteral("B"), {}}});
         rig.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-        QListWidget* songs = rig.list("ListSg");
-        songs->clearSelection();
-        songs->item(0)->setSelected(true);
-        songs->item(1)->setSelected(true);
+        rig.select("ListSg", {0, 1});
         if (!question.isEmpty()) {
             rig.dialogs.expectMessage(Answer::Yes);
         }

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(pages->widget(1)->objectName(), QStringLiteral("tsButtons"));
         QCOMPARE(pages->widget(2)->objectName(), QStringLiteral("tsPlayer"));
         for (const char* name : {"ListAl", "ListSg"}) {
-            QCOMPARE(rig.find<QListWidget>(QString::fromUtf8(name))->selectionMode(),
+            QCOMPARE(rig.find<QListView>(QString::fromUtf8(name))->selectionMode(),
                      QAbstractItemView::ExtendedSelection);
         }
         // The preview band starts at its designed height and takes what the window gains.

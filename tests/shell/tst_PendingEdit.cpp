@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -35,8 +34,7 @@ QStringList songsInFile(ProjectRig& rig, int album) {
 // ending the edit.
 void typeTitle(ProjectRig& rig, int album, int song, const QString& text) {
     rig.window->ShowAlbum(album);
-    QListWidget* songs = rig.list("ListSg");
-    songs->setCurrentRow(song, QItemSelectionModel::ClearAndSelect);
+    rig.setCurrentRow("ListSg", song);
     QLineEdit* title = editor(rig, "TntEdit1");
     QVERIFY(title->isEnabled());
     title->setFocus();
@@ -96,7 +94,8 @@ void TestPendingEdit::toolButtonsCommitTheTypedTitle() {
     if (answers > 0) {
         // Both songs selected by the list's own selection, the title editor keeps the focus.
         const QSignalBlocker quiet(rig.list("ListSg"));
-        rig.list("ListSg")->item(1)->setSelected(true);
+        rig.list("ListSg")->selectionModel()->select(rig.list("ListSg")->model()->index(1, 0),
+                                                     QItemSelectionModel::Select);
         rig.dialogs.expectMessage(Answer::No);
     }
     // A mouse click takes no focus from the editor (tool buttons do not take focus by click).
@@ -172,10 +171,10 @@ void TestPendingEdit::saveAndPublishShowTheAlbumAgain() {
         QVERIFY(!rig.window->isModified());
     }
     QCOMPARE(rig.items("ListAl"), QStringList{QStringLiteral("A1")});
-    QCOMPARE(rig.list("ListAl")->selectedItems().size(), 1);
-    QCOMPARE(rig.list("ListAl")->currentRow(), 0);
+    QCOMPARE(rig.selectedRows("ListAl").size(), 1);
+    QCOMPARE(rig.currentRow("ListAl"), 0);
     QCOMPARE(songsInFile(rig, 0), (QStringList{QStringLiteral("s0"), kTyped}));
-    QCOMPARE(rig.list("ListSg")->currentRow(), 1);
+    QCOMPARE(rig.currentRow("ListSg"), 1);
     QCOMPARE(editor(rig, "TntEdit1")->text(), kTyped);
 
     // The song editor still writes.
@@ -194,7 +193,7 @@ void TestPendingEdit::editGoesToTheSongItWasTypedFor() {
     ProjectRig rig;
     loadAlbums(rig, {{QStringLiteral("A0"), {QStringLiteral("s0"), QStringLiteral("s1")}}});
     typeTitle(rig, 0, 0, kTyped);
-    rig.list("ListSg")->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    rig.setCurrentRow("ListSg", 1);
     QCOMPARE(songsInFile(rig, 0), (QStringList{kTyped, QStringLiteral("s1")}));
     QCOMPARE(editor(rig, "TntEdit1")->text(), QStringLiteral("s1"));
 }

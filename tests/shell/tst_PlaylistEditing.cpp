@@ -3,16 +3,20 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUndoStack>
+
+#include <memory>
 
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "document/PlaylistMoves.h"
+#include "playlist/PlaylistModels.h"
+#include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
 
 namespace {
@@ -25,25 +29,6 @@ QStringList albumsInFile(ProjectRig& rig) {
 
 QStringList songsInFile(ProjectRig& rig, int album) {
     return rig.window->document().songTitles(album).value;
-}
-
-QList<int> selected(const QListWidget* list) {
-    QList<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems()) {
-        rows << list->row(item);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-void select(QListWidget* list, const QList<int>& rows) {
-    list->clearSelection();
-    for (int row : rows) {
-        list->item(row)->setSelected(true);
-    }
-    if (!rows.isEmpty()) {
-        list->setCurrentRow(rows.last(), QItemSelectionModel::NoUpdate);
-    }
 }
 
 const QList<Album> kFive = {{QStringLiteral("A0"), {QStringLiteral("s00")}},
@@ -66,6 +51,8 @@ private Q_SLOTS:
     void selectAllAlbumsSwitchesTheSongListOff();
     void dragReordersAlbums();
     void songsDroppedOnAnotherAlbum();
+    void dragThroughTheModels_data();
+    void dragThroughTheModels();
     void addLocalSongs();
     void deleteSongs();
     void songCommandsFollowTheList();
@@ -78,11 +65,11 @@ private Q_SLOTS:
 void TestPlaylistEditing::clickingAnAlbumShowsItsSongs() {
     ProjectRig rig;
     loadAlbums(rig, kFive);
-    select(rig.list("ListSg"), {0});
-    rig.list("ListAl")->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    rig.select("ListSg", {0});
+    rig.setCurrentRow("ListAl", 1);
     QCOMPARE(rig.items("ListSg"), (QStringList{QStringLiteral("s10"), QStringLiteral("s11")}));
-    QCOMPARE(rig.list("ListSg")->currentRow(), 1);
-    QVERIFY(rig.list("ListSg")->selectedItems().isEmpty());
+    QCOMPARE(rig.currentRow("ListSg"), 1);
+    QVERIFY(rig.selectedRows("ListSg").isEmpty());
     QCOMPARE(rig.window->findChild<QStackedWidget*>(QStringLiteral("nbkEdit"))->currentWidget(),
              rig.window->findChild<QWidget*>(QStringLiteral("pgAlbum")));
     QCOMPARE(rig.window->findChild<QLineEdit*>(QStringLiteral("edAName"))->text(),
@@ -96,7 +83,7 @@ void TestPlaylistEditing::addAlbumNamesAndRename() {
     rig.action("miAlbumAdd")->trigger();
     QCOMPARE(albumsInFile(rig).last(), QStringLiteral("New Album2"));
     QCOMPARE(rig.items("ListAl").last(), QStringLiteral("New Album2"));
-    QCOMPARE(selected(rig.list("ListAl")), QList<int>{2});
+    QCOMPARE(rig.selectedRows("ListAl"), QList<int>{2});
     QVERIFY(rig.window->isModified());
 
     // Typing and Return renames; the name is taken as typed, even empty.
@@ -120,7 +107,7 @@ void TestPlaylistEditing::addAlbumWithDefaultSongs() {
              (QStringList{QStringLiteral("New Song1"), QStringLiteral("New Song2")}));
     QCOMPARE(rig.songFile(1, 0), QStringLiteral("radio/one.mp3"));
     QCOMPARE(rig.songFile(1, 1), QStringLiteral("radio/two.mp3"));
-    QCOMPARE(selected(rig.list("ListSg")), QList<int>{1});
+    QCOMPARE(rig.selectedRows("ListSg"), QList<int>{1});
     QCOMPARE(rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"))->text(),
              QStringLiteral("New Song2"));
 }
@@ -128,7 +115,7 @@ void TestPlaylistEditing::addAlbumWithDefaultSongs() {
 void TestPlaylistEditing::deleteAlbums() {
     ProjectRig rig;
     loadAlbums(rig, kFive);
-    select(rig.list("ListAl"), {1, 3});
+    rig.select("ListAl", {1, 3});
     // No keeps everything.
     rig.dialogs.expectMessage(Answer::No);
     rig.action("miAlbumDelete")->trigger();
@@ -144,17 +131,17 @@ void TestPlaylistEditing::deleteAlbums() {
     // The deleted album's music stays for an undo; the clean-up before saving removes it.
     QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s10.mp3"))));
     QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s00.mp3"))));
-    QCOMPARE(selected(rig.list("ListAl")), QList<int>{0});
+    QCOMPARE(rig.selectedRows("ListAl"), QList<int>{0});
     QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("s00")});
     QVERIFY(rig.window->isModified());
 
     // Albums without songs go without a question; the last one leaves the song list off.
     rig.dialogs.clearShown();
-    select(rig.list("ListAl"), {1, 2});
+    rig.select("ListAl", {1, 2});
     rig.action("miAlbumDelete")->trigger();
     QVERIFY(rig.dialogs.shown().isEmpty());
     rig.dialogs.expectMessage(Answer::Yes);
-    select(rig.list("ListAl"), {0});
+    rig.select("ListAl", {0});
     rig.action("miAlbumDelete")->trigger();
     QVERIFY(rig.items("ListAl").isEmpty());
     QVERIFY(!rig.list("ListSg")->isEnabled());
@@ -191,14 +178,14 @@ void TestPlaylistEditing::moveAlbums() {
     QFETCH(QList<int>, selectedAfter);
     ProjectRig rig;
     loadAlbums(rig, kFive);
-    select(rig.list("ListAl"), rows);
+    rig.select("ListAl", rows);
     rig.window
         ->findChild<QToolButton*>(up ? QStringLiteral("albTntToolButton3")
                                      : QStringLiteral("albTntToolButton4"))
         ->click();
     QCOMPARE(albumsInFile(rig), order);
     QCOMPARE(rig.items("ListAl"), order);
-    QCOMPARE(selected(rig.list("ListAl")), selectedAfter);
+    QCOMPARE(rig.selectedRows("ListAl"), selectedAfter);
 }
 
 void TestPlaylistEditing::selectAllAlbumsSwitchesTheSongListOff() {
@@ -207,7 +194,7 @@ void TestPlaylistEditing::selectAllAlbumsSwitchesTheSongListOff() {
                      {QStringLiteral("B"), {}},
                      {QStringLiteral("C"), {}}});
     rig.action("miAlbumSelectAll")->trigger();
-    QCOMPARE(selected(rig.list("ListAl")), (QList<int>{0, 1, 2}));
+    QCOMPARE(rig.selectedRows("ListAl"), (QList<int>{0, 1, 2}));
     QVERIFY(rig.items("ListSg").isEmpty());
     QVERIFY(!rig.list("ListSg")->isEnabled());
     QVERIFY(!rig.action("miAlbumEdit")->isEnabled());
@@ -221,11 +208,11 @@ void TestPlaylistEditing::dragReordersAlbums() {
     ProjectRig rig;
     loadAlbums(rig, kFive);
     auto* albums = qobject_cast<TPlaylistBox*>(rig.list("ListAl"));
-    select(albums, {1, 2});
+    rig.select("ListAl", {1, 2});
     albums->beginLineDrag();
     // The mouse goes from line 2 to line 3, then to line 4.
-    QVERIFY(albums->moveSelectedLines(1));
-    QVERIFY(albums->moveSelectedLines(1));
+    QVERIFY(albums->dragOverRow(albums, 3));
+    QVERIFY(albums->dragOverRow(albums, 4));
     QVERIFY(!albums->moveSelectedLines(1));                     // would leave the list
     QCOMPARE(albumsInFile(rig).first(), QStringLiteral("A0"));  // untouched while dragging
     albums->endLineDrag();
@@ -233,7 +220,7 @@ void TestPlaylistEditing::dragReordersAlbums() {
                                QStringLiteral("A1"), QStringLiteral("A2")};
     QCOMPARE(rig.items("ListAl"), order);
     QCOMPARE(albumsInFile(rig), order);
-    QCOMPARE(selected(albums), (QList<int>{3, 4}));
+    QCOMPARE(rig.selectedRows("ListAl"), (QList<int>{3, 4}));
     QVERIFY(rig.window->isModified());
 }
 
@@ -245,19 +232,134 @@ void TestPlaylistEditing::songsDroppedOnAnotherAlbum() {
                      {QStringLiteral("C"), {QStringLiteral("c1")}}});
     auto* songs = qobject_cast<TPlaylistBox*>(rig.list("ListSg"));
     auto* albums = qobject_cast<TPlaylistBox*>(rig.list("ListAl"));
-    select(songs, {0, 2});
+    rig.select("ListSg", {0, 2});
     songs->beginLineDrag();
-    Q_EMIT albums->dragHoversRow(songs, 2);
-    QCOMPARE(selected(albums), QList<int>{2});
-    QCOMPARE(albums->currentRow(), 0);
-    Q_EMIT albums->linesDroppedOnRow(songs, 2);
+    // Over the album the songs come from nothing may be dropped; over another, the drop is
+    // offered and that album is marked while the focus stays on the source.
+    QVERIFY(!albums->dragOverRow(songs, 0));
+    QVERIFY(albums->dragOverRow(songs, 2));
+    QCOMPARE(rig.selectedRows("ListAl"), QList<int>{2});
+    QCOMPARE(rig.currentRow("ListAl"), 0);
+    // Albums are never dropped on the song list.
+    QVERIFY(!songs->dragOverRow(albums, 0));
+    albums->dropOnRow(songs, 2);
     songs->endLineDrag();
     QCOMPARE(songsInFile(rig, 2),
              (QStringList{QStringLiteral("c1"), QStringLiteral("a1"), QStringLiteral("a3")}));
     QCOMPARE(songsInFile(rig, 0), QStringList{QStringLiteral("a2")});
     QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("a2")});
-    QCOMPARE(selected(albums), QList<int>{0});
+    QCOMPARE(rig.selectedRows("ListAl"), QList<int>{0});
     QVERIFY(rig.window->isModified());
+}
+
+// A drag as the models see it: lines moved in the list (moveRows) and applied once, or song
+// lines dropped on an album. The document, both lists and the history follow, one step a drag.
+void TestPlaylistEditing::dragThroughTheModels_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QList<int>>("selected");
+    // Reorder: {first row, row count, destination} for moveRows; empty for a drop.
+    QTest::addColumn<QList<int>>("move");
+    QTest::addColumn<int>("dropOnAlbum");
+    QTest::addColumn<QStringList>("albumsAfter");
+    QTest::addColumn<QStringList>("firstAlbumAfter");
+    QTest::addColumn<QStringList>("secondAlbumAfter");
+    QTest::addColumn<QStringList>("songListAfter");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::addColumn<QString>("undoText");
+    const QStringList albums{QStringLiteral("A0"), QStringLiteral("A1"), QStringLiteral("A2")};
+    const QStringList songs{QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2")};
+    const QStringList secondAlbum{QStringLiteral("t0")};
+    QTest::newRow("two albums down past the third")
+        << QStringLiteral("ListAl") << QList<int>{0, 1} << QList<int>{0, 2, 3} << -1
+        << QStringList{QStringLiteral("A2"), QStringLiteral("A0"), QStringLiteral("A1")} << songs
+        << secondAlbum << QStringList() << QList<int>{1, 2} << QStringLiteral("Move Album");
+    QTest::newRow("last album to the top")
+        << QStringLiteral("ListAl") << QList<int>{2} << QList<int>{2, 1, 0} << -1
+        << QStringList{QStringLiteral("A2"), QStringLiteral("A0"), QStringLiteral("A1")} << songs
+        << secondAlbum << QStringList() << QList<int>{0} << QStringLiteral("Move Album");
+    const QStringList lastFirst{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s0")};
+    QTest::newRow("first song to the end")
+        << QStringLiteral("ListSg") << QList<int>{0} << QList<int>{0, 1, 3} << -1 << albums
+        << lastFirst << secondAlbum << lastFirst << QList<int>{2} << QStringLiteral("Move Song");
+    const QStringList secondFirst{QStringLiteral("s1"), QStringLiteral("s0"), QStringLiteral("s2")};
+    QTest::newRow("second song to the top")
+        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>{1, 1, 0} << -1 << albums
+        << secondFirst << secondAlbum << secondFirst << QList<int>{0}
+        << QStringLiteral("Move Song");
+    // Dropped on its own line: nothing moved, nothing written, no step.
+    QTest::newRow("song kept in its place")
+        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>{1, 1, 2} << -1 << albums << songs
+        << secondAlbum << songs << QList<int>{1} << QString();
+    QTest::newRow("two songs onto the second album")
+        << QStringLiteral("ListSg") << QList<int>{0, 2} << QList<int>() << 1 << albums
+        << QStringList{QStringLiteral("s1")}
+        << QStringList{QStringLiteral("t0"), QStringLiteral("s0"), QStringLiteral("s2")}
+        << QStringList{QStringLiteral("s1")} << QList<int>()
+        << QStringLiteral("Move Song to Album");
+    QTest::newRow("songs onto their own album")
+        << QStringLiteral("ListSg") << QList<int>{1} << QList<int>() << 0 << albums << songs
+        << secondAlbum << songs << QList<int>{1} << QString();
+}
+
+void TestPlaylistEditing::dragThroughTheModels() {
+    QFETCH(QString, list);
+    QFETCH(QList<int>, selected);
+    QFETCH(QList<int>, move);
+    QFETCH(int, dropOnAlbum);
+    QFETCH(QStringList, albumsAfter);
+    QFETCH(QStringList, firstAlbumAfter);
+    QFETCH(QStringList, secondAlbumAfter);
+    QFETCH(QStringList, songListAfter);
+    QFETCH(QList<int>, selectedAfter);
+    QFETCH(QString, undoText);
+    ProjectRig rig;
+    loadAlbums(rig, {{QStringLiteral("A0"),
+                      {QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2")}},
+                     {QStringLiteral("A1"), {QStringLiteral("t0")}},
+                     {QStringLiteral("A2"), {}}});
+    const QByteArray before = readAll(rig.window->documentPath());
+    const QStringList albumsBefore = rig.items("ListAl");
+    const QUndoStack& steps = rig.window->history().stack();
+    const int stepsBefore = steps.count();
+    const QByteArray name = list.toLatin1();
+    rig.select(name.constData(), selected);
+    PlaylistListModel& model =
+        *qobject_cast<PlaylistListModel*>(rig.list(name.constData())->model());
+    if (!move.isEmpty()) {
+        // The lines move in the list only until the drag is applied.
+        const bool moves = !undoText.isEmpty();
+        QCOMPARE(model.moveRows({}, move.at(0), move.at(1), {}, move.at(2)), moves);
+        QCOMPARE(model.hasMovedRows(), moves);
+        QCOMPARE(readAll(rig.window->documentPath()), before);
+        model.applyMovedRows();
+        QVERIFY(!model.hasMovedRows());
+    } else {
+        AlbumListModel& albums = rig.window->playlist().albumModel();
+        const std::unique_ptr<QMimeData> lines(
+            model.mimeData(rig.list(name.constData())->selectionModel()->selectedRows()));
+        const QModelIndex target = albums.index(dropOnAlbum, 0);
+        QCOMPARE(albums.canDropMimeData(lines.get(), Qt::MoveAction, -1, -1, target),
+                 !undoText.isEmpty());
+        QCOMPARE(albums.dropMimeData(lines.get(), Qt::MoveAction, -1, -1, target),
+                 !undoText.isEmpty());
+    }
+    QCOMPARE(albumsInFile(rig), albumsAfter);
+    QCOMPARE(songsInFile(rig, int(albumsAfter.indexOf(QStringLiteral("A0")))), firstAlbumAfter);
+    QCOMPARE(songsInFile(rig, int(albumsAfter.indexOf(QStringLiteral("A1")))), secondAlbumAfter);
+    QCOMPARE(rig.items("ListAl"), albumsAfter);
+    QCOMPARE(rig.items("ListSg"), songListAfter);
+    QCOMPARE(rig.selectedRows(name.constData()), selectedAfter);
+    // One step, and its Undo gives back the document and the lists as they were.
+    QCOMPARE(steps.count(), stepsBefore + (undoText.isEmpty() ? 0 : 1));
+    if (undoText.isEmpty()) {
+        QCOMPARE(readAll(rig.window->documentPath()), before);
+        return;
+    }
+    QCOMPARE(steps.undoText(), undoText);
+    rig.action("miUndo")->trigger();
+    QCOMPARE(readAll(rig.window->documentPath()), before);
+    QCOMPARE(rig.items("ListAl"), albumsBefore);
+    QCOMPARE(rig.items("ListSg"), songsInFile(rig, rig.currentRow("ListAl")));
 }
 
 void TestPlaylistEditing::addLocalSongs() {
@@ -271,7 +373,7 @@ void TestPlaylistEditing::addLocalSongs() {
     QCOMPARE(songsInFile(rig, 0), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(rig.songFile(0, 1), QStringLiteral("radio/b.MP3"));
     QCOMPARE(readAll(rig.work(QStringLiteral("radio/b.MP3"))), QByteArray("b"));
-    QCOMPARE(selected(rig.list("ListSg")), QList<int>{1});
+    QCOMPARE(rig.selectedRows("ListSg"), QList<int>{1});
     QVERIFY(rig.window->isModified());
 }
 
@@ -280,7 +382,7 @@ void TestPlaylistEditing::deleteSongs() {
     loadAlbums(rig, {{QStringLiteral("A"),
                       {QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2"),
                        QStringLiteral("s3"), QStringLiteral("s4")}}});
-    select(rig.list("ListSg"), {1, 3});
+    rig.select("ListSg", {1, 3});
     rig.dialogs.expectMessage(Answer::Yes);
     rig.action("miSongDelete")->trigger();
     QCOMPARE(rig.dialogs.shownTexts(),
@@ -291,23 +393,23 @@ void TestPlaylistEditing::deleteSongs() {
     // The deleted song's music stays for an undo; the clean-up before saving removes it.
     QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("radio/s1.mp3"))));
     // The song that followed the last deleted one is shown.
-    QCOMPARE(selected(rig.list("ListSg")), QList<int>{2});
+    QCOMPARE(rig.selectedRows("ListSg"), QList<int>{2});
     QCOMPARE(rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"))->text(),
              QStringLiteral("s4"));
 
     // One song goes without a question; deleting the last line shows the new last line.
     rig.dialogs.clearShown();
-    select(rig.list("ListSg"), {2});
+    rig.select("ListSg", {2});
     rig.action("miSongDelete")->trigger();
     QVERIFY(rig.dialogs.shown().isEmpty());
-    QCOMPARE(selected(rig.list("ListSg")), QList<int>{1});
+    QCOMPARE(rig.selectedRows("ListSg"), QList<int>{1});
 }
 
 void TestPlaylistEditing::songCommandsFollowTheList() {
     ProjectRig rig;
     loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("only")}},
                      {QStringLiteral("B"), {QStringLiteral("b0"), QStringLiteral("b1")}}});
-    select(rig.list("ListSg"), {0});
+    rig.select("ListSg", {0});
     for (const char* name : {"miSongUp", "miSongDown"}) {
         QVERIFY2(!rig.action(name)->isEnabled(), name);
     }
@@ -317,13 +419,13 @@ void TestPlaylistEditing::songCommandsFollowTheList() {
     }
     QVERIFY(rig.action("miSongDelete")->isEnabled());
 
-    rig.list("ListAl")->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
-    select(rig.list("ListSg"), {1});
+    rig.setCurrentRow("ListAl", 1);
+    rig.select("ListSg", {1});
     QVERIFY(rig.action("miSongUp")->isEnabled());
     QVERIFY(!rig.action("miSongDown")->isEnabled());
     rig.action("miSongUp")->trigger();
     QCOMPARE(songsInFile(rig, 1), (QStringList{QStringLiteral("b1"), QStringLiteral("b0")}));
-    QCOMPARE(selected(rig.list("ListSg")), QList<int>{0});
+    QCOMPARE(rig.selectedRows("ListSg"), QList<int>{0});
 
     rig.action("miSongSelectAll")->trigger();
     QVERIFY(!rig.window->findChild<QGroupBox*>(QStringLiteral("panSongSettings"))->isEnabled());
@@ -388,7 +490,7 @@ void TestPlaylistEditing::remoteAddressesOpenInRemoteMode() {
     QCOMPARE(rig.songFile(0, 1), value);
     // Shown again as after opening the project.
     rig.window->ShowAlbum(0);
-    rig.list("ListSg")->setCurrentRow(1);
+    rig.setCurrentRow("ListSg", 1);
     QCOMPARE(rig.window->findChild<QRadioButton*>(QStringLiteral("rbMp3Remote"))->isChecked(),
              remote);
     QCOMPARE(file->text(), value);
@@ -398,8 +500,8 @@ void TestPlaylistEditing::remoteAddressesOpenInRemoteMode() {
 void TestPlaylistEditing::titleEditCommitsOnReturn() {
     ProjectRig rig;
     loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("old"), QStringLiteral("next")}}});
-    select(rig.list("ListSg"), {0});
-    rig.list("ListSg")->setCurrentRow(0);
+    rig.select("ListSg", {0});
+    rig.setCurrentRow("ListSg", 0);
     auto* title = rig.window->findChild<QLineEdit*>(QStringLiteral("TntEdit1"));
     QCOMPARE(title->text(), QStringLiteral("old"));
     const QByteArray before = readAll(rig.window->documentPath());

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,7 +163,7 @@ void TestProjectCommands::newWithDefaultSongs() {
     QCOMPARE(rig.songFile(0, 1), secondFile);
     QCOMPARE(readAll(rig.work(QStringLiteral("radio/one.mp3"))), QByteArray("first"));
     QCOMPARE(QFileInfo::exists(rig.work(QStringLiteral("radio/Two.MP3"))), secondExists);
-    QCOMPARE(rig.list("ListSg")->currentRow(), 1);
+    QCOMPARE(rig.currentRow("ListSg"), 1);
     QVERIFY(!rig.window->isModified());
 }
 
@@ -372,7 +371,7 @@ void TestProjectCommands::infoZipProjectOpens() {
     QCOMPARE(rig.window->previewMoviePath(), rig.work(QStringLiteral("mp3player.swf")));
     QCOMPARE(rig.window->projectFilePath(), file);
     QCOMPARE(rig.items("ListAl"), QStringList{QStringLiteral("My Songs")});
-    QCOMPARE(rig.list("ListAl")->currentRow(), 0);
+    QCOMPARE(rig.currentRow("ListAl"), 0);
     QCOMPARE(rig.recent(), QStringList{file});
     QVERIFY(!rig.window->isModified());
     QVERIFY(!rig.waitPanelShown());

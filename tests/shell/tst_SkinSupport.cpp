@@ -88,7 +88,7 @@ void TestSkinSupport::controlsFollowTheSupportFlags() {
     QCOMPARE(remote->isChecked(), wasChecked);
     // Showing a song does not switch the picture on either.
     rig.window->ShowAlbum(0);
-    rig.window->AddRemoteSong();
+    rig.window->playlist().AddRemoteSong();
     QCOMPARE(rig.items("ListSg"), QStringList{QStringLiteral("New Song1")});
     QVERIFY(!child(rig, "TntEdit4")->isEnabled());
     QVERIFY(!child(rig, "btnSongPic")->isEnabled());

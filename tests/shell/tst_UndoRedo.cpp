@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRadioButton>
@@ -48,7 +47,7 @@ void typeInto(ProjectRig& rig, const char* name, const QString& text) {
 }
 
 void selectSong(ProjectRig& rig, int song) {
-    rig.list("ListSg")->setCurrentRow(song, QItemSelectionModel::ClearAndSelect);
+    rig.setCurrentRow("ListSg", song);
 }
 
 // Runs the options dialog on `page`, lets `change` set its controls, and presses OK.
@@ -67,32 +66,32 @@ void changeInOptions(ProjectRig& rig, int page,
 void makeEdit(ProjectRig& rig, const QString& edit) {
     TfrmMain& window = *rig.window;
     if (edit == s("add album")) {
-        window.AddAlbum();
+        window.playlist().AddAlbum();
     } else if (edit == s("rename album")) {
         window.ShowAlbum(1);
         typeInto(rig, "edAName", s("Renamed"));
     } else if (edit == s("delete album")) {
         window.ShowAlbum(0);
         rig.dialogs.expectMessage(Answer::Yes);
-        window.DeleteAlbums();
+        window.playlist().DeleteAlbums();
     } else if (edit == s("move album")) {
         window.ShowAlbum(1);
-        window.MoveAlbums(MoveDirection::Up);
+        window.playlist().MoveAlbums(MoveDirection::Up);
     } else if (edit == s("add song")) {
-        window.AddRemoteSong();
+        window.playlist().AddRemoteSong();
     } else if (edit == s("delete song")) {
         selectSong(rig, 1);
-        window.DeleteSongs();
+        window.playlist().DeleteSongs();
     } else if (edit == s("move song")) {
         selectSong(rig, 0);
-        window.MoveSongs(MoveDirection::Down);
+        window.playlist().MoveSongs(MoveDirection::Down);
     } else if (edit == s("set song field")) {
         selectSong(rig, 2);
         typeInto(rig, "TntEdit2", s("A composer"));
     } else if (edit == s("move song to album")) {
         selectSong(rig, 1);
         auto* albums = rig.window->findChild<TPlaylistBox*>(s("ListAl"));
-        Q_EMIT albums->linesDroppedOnRow(rig.window->findChild<TPlaylistBox*>(s("ListSg")), 1);
+        albums->dropOnRow(rig.window->findChild<TPlaylistBox*>(s("ListSg")), 1);
     } else if (edit == s("option")) {
         changeInOptions(rig, TfrmPlayerOptions::DefaultSettings, [](TfrmPlayerOptions* dialog) {
             for (QRadioButton* mode :
@@ -189,7 +188,7 @@ void TestUndoRedo::undoOfDeletedAlbumBringsItsSongBackToThePreview() {
     const QString music = rig.work(s("radio/s1.mp3"));
     rig.window->ShowAlbum(0);
     rig.dialogs.expectMessage(Answer::Yes);
-    rig.window->DeleteAlbums();
+    rig.window->playlist().DeleteAlbums();
     QCOMPARE(rig.items("ListAl"), QStringList{s("A1")});
     // The file waits for the clean-up before saving, in case the delete is taken back.
     QVERIFY(QFileInfo(music).isFile());
@@ -223,8 +222,8 @@ void TestUndoRedo::stepsFollowTheSavedState() {
     rig.window->SaveProjectAs();
     QVERIFY(!rig.window->isModified());
 
-    rig.window->AddAlbum();
-    rig.window->AddAlbum();
+    rig.window->playlist().AddAlbum();
+    rig.window->playlist().AddAlbum();
     QVERIFY(rig.window->isModified());
     rig.window->UndoEdit();
     QVERIFY(rig.window->isModified());
@@ -232,7 +231,7 @@ void TestUndoRedo::stepsFollowTheSavedState() {
     QVERIFY(!rig.window->isModified());
     // Undoing past the saved state is a change again.
     rig.window->ShowAlbum(0);
-    rig.window->MoveAlbums(MoveDirection::Down);
+    rig.window->playlist().MoveAlbums(MoveDirection::Down);
     QVERIFY(rig.window->isModified());
     rig.window->UndoEdit();
     QVERIFY(!rig.window->isModified());
@@ -241,7 +240,7 @@ void TestUndoRedo::stepsFollowTheSavedState() {
     // document names, exactly as before.
     rig.window->ShowAlbum(0);
     selectSong(rig, 0);
-    rig.window->DeleteSongs();
+    rig.window->playlist().DeleteSongs();
     QVERIFY(QFileInfo(rig.work(s("radio/s0.mp3"))).isFile());
     rig.window->SaveProject();
     QVERIFY(!QFileInfo(rig.work(s("radio/s0.mp3"))).exists());
@@ -253,7 +252,7 @@ void TestUndoRedo::keysAndMenuReachTheHistory() {
     ProjectRig rig;
     loadTwoAlbums(rig);
     QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-    rig.window->AddAlbum();
+    rig.window->playlist().AddAlbum();
     QCOMPARE(rig.items("ListAl").size(), 3);
     rig.list("ListAl")->setFocus();
     QTest::keyClick(rig.window.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -278,7 +277,7 @@ void TestUndoRedo::keysAndMenuReachTheHistory() {
 void TestUndoRedo::openingAnotherProjectForgetsTheHistory() {
     ProjectRig rig;
     const QString file = rig.savedProject(s("other.ppl"));
-    rig.window->AddAlbum();
+    rig.window->playlist().AddAlbum();
     QVERIFY(rig.window->history().stack().canUndo());
     rig.dialogs.expectMessage(Answer::No);
     rig.dialogs.expectFile(file);
@@ -287,7 +286,7 @@ void TestUndoRedo::openingAnotherProjectForgetsTheHistory() {
     QVERIFY(!rig.action("miUndo")->isEnabled());
     QVERIFY(!rig.window->isModified());
 
-    rig.window->AddAlbum();
+    rig.window->playlist().AddAlbum();
     rig.dialogs.expectMessage(Answer::No);
     rig.window->CloseProject();
     QVERIFY(!rig.window->history().stack().canUndo());
@@ -298,7 +297,7 @@ void TestUndoRedo::openingAnotherProjectForgetsTheHistory() {
 void TestUndoRedo::closingWithUnsavedStepsTellsNobody() {
     ProjectRig rig;
     loadTwoAlbums(rig);
-    rig.window->AddAlbum();
+    rig.window->playlist().AddAlbum();
     QVERIFY(rig.window->isModified());
     QObject listener;
     int heard = 0;

@@ -194,7 +194,7 @@ void TestSongCheckWindow::aProjectWithoutSongsSaysSo() {
 void TestSongCheckWindow::linesFollowThePlaylist() {
     ProjectRig rig;
     remoteSongProject(rig, m_server.address(QStringLiteral("/broken.mp3")));
-    rig.window->AddRemoteSong();
+    rig.window->playlist().AddRemoteSong();
     const DocumentResult<bool> written = rig.window->document().WriteDocumentValue(
         QStringLiteral("radio/gone.mp3"), QStringLiteral("song"), QString(), 1, 0,
         QStringLiteral("file"), false);
