@@ -1,4 +1,5 @@
 #include "shell/OptionsController.h"
+#include "shell/MainControls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,12 +114,13 @@ void OptionsController::applySkinSupport() {
         control->setEnabled(purchase);
     }
     colourByUse(ui.edPurchaseLink, purchase);
-    ui.TntEdit1->setEnabled(entrySupported(kConfig, QStringLiteral("gui_title")));
-    ui.TntEdit2->setEnabled(entrySupported(kConfig, QStringLiteral("gui_composer")));
+    songFieldEdits(ui).title->setEnabled(entrySupported(kConfig, QStringLiteral("gui_title")));
+    songFieldEdits(ui).composer->setEnabled(
+        entrySupported(kConfig, QStringLiteral("gui_composer")));
     ui.edComment->setEnabled(entrySupported(kConfig, QStringLiteral("gui_comment")));
     const bool pictures = entrySupported(kConfig, QStringLiteral("gui_artistpic"));
-    for (QWidget* control : std::initializer_list<QWidget*>{ui.TntEdit4, ui.rbPicLocal,
-                                                            ui.rbPicRemote, ui.btnSongPic}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             songFieldEdits(ui).picture, ui.rbPicLocal, ui.rbPicRemote, ui.btnSongPic}) {
         control->setEnabled(pictures);
     }
     Q_EMIT songPictureSupportChanged(pictures);

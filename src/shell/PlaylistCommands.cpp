@@ -22,6 +22,7 @@
 #include "playlist/SongEditing.h"
 #include "shell/CommandWiring.h"
 #include "shell/DocumentHistory.h"
+#include "shell/MainControls.h"
 #include "shell/PlaylistBox.h"
 #include "shell/PlaylistController.h"
 #include "shell/SongEditorController.h"
@@ -305,6 +306,6 @@ void PlaylistController::EditSong() {
         return;
     }
     ui.nbkEdit->setCurrentWidget(ui.pgSong);
-    ui.TntEdit1->setFocus();
-    ui.TntEdit1->selectAll();
+    songFieldEdits(ui).title->setFocus();
+    songFieldEdits(ui).title->selectAll();
 }

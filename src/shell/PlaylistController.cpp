@@ -1,6 +1,7 @@
 // The album and song lists: what a selection shows, the enabling of the album and song
 // commands, and what the window does around a drag. The commands are in PlaylistCommands.cpp.
 #include "shell/PlaylistController.h"
+#include "shell/MainControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -268,7 +269,8 @@ void PlaylistController::updateSongCommands() {
     ui.miSongEdit->setEnabled(state.edit);
     ui.miSongUp->setEnabled(state.moveUp);
     ui.miSongDown->setEnabled(state.moveDown);
-    const QList<QWidget*> songFields = {ui.TntEdit1, ui.TntEdit2, ui.TntEdit3, ui.TntEdit4,
+    const QList<QWidget*> songFields = {songFieldEdits(ui).title, songFieldEdits(ui).composer,
+                                        songFieldEdits(ui).file, songFieldEdits(ui).picture,
                                         ui.edComment};
     if (state.editorShowsLine) {
         ui.panSongSettings->setEnabled(true);
@@ -287,7 +289,8 @@ void PlaylistController::updateSongCommands() {
 
 void PlaylistController::clearSongEditor() {
     for (QLineEdit* field :
-         {ui.TntEdit1, ui.TntEdit2, ui.TntEdit3, ui.TntEdit4, ui.edPurchaseLink}) {
+         {songFieldEdits(ui).title, songFieldEdits(ui).composer, songFieldEdits(ui).file,
+          songFieldEdits(ui).picture, ui.edPurchaseLink}) {
         field->clear();
     }
     ui.edComment->clear();

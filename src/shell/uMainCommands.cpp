@@ -10,6 +10,7 @@
 #include "shell/CommandWiring.h"
 #include "shell/EditorColours.h"
 #include "shell/HelpLinks.h"
+#include "shell/MainControls.h"
 #include "shell/MainPlacement.h"
 #include "shell/ToolIcons.h"
 #include "shell/uAbout.h"
@@ -65,7 +66,8 @@ void TfrmMain::SetCommandState(bool projectOpen) {
 
 void TfrmMain::colourListsAndEditors(bool projectOpen) {
     for (QWidget* editor : std::initializer_list<QWidget*>{
-             ui->edAName, ui->TntEdit1, ui->TntEdit2, ui->TntEdit3, ui->TntEdit4, ui->edComment}) {
+             ui->edAName, songFieldEdits(*ui).title, songFieldEdits(*ui).composer,
+             songFieldEdits(*ui).file, songFieldEdits(*ui).picture, ui->edComment}) {
         colourBase(editor, projectOpen);
     }
 }

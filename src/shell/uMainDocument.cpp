@@ -16,6 +16,7 @@
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
 #include "shell/DocumentHistory.h"
+#include "shell/MainControls.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
@@ -25,8 +26,18 @@ const QString& TfrmMain::documentPath() const {
 }
 
 QList<QLineEdit*> TfrmMain::committableEditors() const {
-    return {ui->edAName, ui->TntEdit1, ui->TntEdit2, ui->TntEdit3, ui->TntEdit4, ui->edPurchaseLink,
-            ui->bt1,     ui->bu1,      ui->bt2,      ui->bu2,      ui->bt3,      ui->bu3};
+    return {ui->edAName,
+            songFieldEdits(*ui).title,
+            songFieldEdits(*ui).composer,
+            songFieldEdits(*ui).file,
+            songFieldEdits(*ui).picture,
+            ui->edPurchaseLink,
+            ui->bt1,
+            ui->bu1,
+            ui->bt2,
+            ui->bu2,
+            ui->bt3,
+            ui->bu3};
 }
 
 void TfrmMain::setUpEditors() {
@@ -115,8 +126,9 @@ void TfrmMain::showRestoredDocument(const Result& outcome) {
 }
 
 void TfrmMain::clearDocumentViews() {
-    for (QLineEdit* editor : {ui->edAName, ui->TntEdit1, ui->TntEdit2, ui->TntEdit3, ui->TntEdit4,
-                              ui->edPurchaseLink}) {
+    for (QLineEdit* editor :
+         {ui->edAName, songFieldEdits(*ui).title, songFieldEdits(*ui).composer,
+          songFieldEdits(*ui).file, songFieldEdits(*ui).picture, ui->edPurchaseLink}) {
         editor->clear();
     }
     ui->edComment->clear();

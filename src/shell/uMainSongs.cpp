@@ -11,6 +11,7 @@
 #include "platform/UserDialogs.h"
 #include "playlist/MediaFiles.h"
 #include "playlist/SongAdding.h"
+#include "shell/MainControls.h"
 #include "shell/PlaylistBox.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
@@ -33,9 +34,9 @@ void TfrmMain::connectSongEditor() {
     connect(ui->btnSongFile, &QPushButton::clicked, this, &TfrmMain::browseSongFile);
     connect(ui->btnSongPic, &QPushButton::clicked, this, &TfrmMain::browseSongPicture);
     connect(ui->btnSongPicDelete, &QPushButton::clicked, this, [this] {
-        ui->TntEdit4->clear();
-        m_songEditor->markPending(ui->TntEdit4);
-        m_songEditor->commit(ui->TntEdit4);
+        songFieldEdits(*ui).picture->clear();
+        m_songEditor->markPending(songFieldEdits(*ui).picture);
+        m_songEditor->commit(songFieldEdits(*ui).picture);
     });
 }
 
@@ -63,11 +64,11 @@ void TfrmMain::ShowSong(int song) {
     const SongEditorController::Filling filling(*m_songEditor);
     // A line without a song behind it shows empty fields, not the previous song's.
     const SongFields shown = fields.value.value_or(SongFields{});
-    ui->TntEdit1->setText(shown.title);
-    ui->TntEdit2->setText(shown.composer);
+    songFieldEdits(*ui).title->setText(shown.title);
+    songFieldEdits(*ui).composer->setText(shown.composer);
     ui->edPurchaseLink->setText(shown.songUrl);
-    ui->TntEdit3->setText(shown.file);
-    ui->TntEdit4->setText(shown.artistpic);
+    songFieldEdits(*ui).file->setText(shown.file);
+    songFieldEdits(*ui).picture->setText(shown.artistpic);
     // Each value is remembered for its own mode, so switching back and forth loses nothing.
     const auto remember = [](const QString& value, SongMediaField& field) {
         const bool remote = MediaFiles::isRemote(value);
@@ -75,23 +76,23 @@ void TfrmMain::ShowSong(int song) {
         field.local = remote ? QString() : value;
         return !remote;
     };
-    const bool localFile = remember(ui->TntEdit3->text(), m_songFile);
-    const bool localPicture = remember(ui->TntEdit4->text(), m_songPicture);
+    const bool localFile = remember(songFieldEdits(*ui).file->text(), m_songFile);
+    const bool localPicture = remember(songFieldEdits(*ui).picture->text(), m_songPicture);
     setFileMode(localFile);
     setPictureMode(localPicture);
 }
 
 void TfrmMain::setFileMode(bool local) {
-    applyMediaMode(local, ui->rbMp3Local, ui->rbMp3Remote, ui->btnSongFile, ui->TntEdit3,
-                   m_songFile);
+    applyMediaMode(local, ui->rbMp3Local, ui->rbMp3Remote, ui->btnSongFile,
+                   songFieldEdits(*ui).file, m_songFile);
 }
 
 void TfrmMain::setPictureMode(bool local) {
     if (!m_songPictureSupported) {
         return;
     }
-    applyMediaMode(local, ui->rbPicLocal, ui->rbPicRemote, ui->btnSongPic, ui->TntEdit4,
-                   m_songPicture);
+    applyMediaMode(local, ui->rbPicLocal, ui->rbPicRemote, ui->btnSongPic,
+                   songFieldEdits(*ui).picture, m_songPicture);
 }
 
 void TfrmMain::applyMediaMode(bool local, QRadioButton* localButton, QRadioButton* remoteButton,
@@ -114,13 +115,13 @@ void TfrmMain::applyMediaMode(bool local, QRadioButton* localButton, QRadioButto
 }
 
 void TfrmMain::browseSongFile() {
-    browseSongMedia(ui->TntEdit3, m_songFile, MediaFolder::Music, m_settings.defmf,
+    browseSongMedia(songFieldEdits(*ui).file, m_songFile, MediaFolder::Music, m_settings.defmf,
                     PlaylistController::musicFileFilter());
 }
 
 void TfrmMain::browseSongPicture() {
-    browseSongMedia(ui->TntEdit4, m_songPicture, MediaFolder::Pictures, m_settings.defif,
-                    kPictureFilter);
+    browseSongMedia(songFieldEdits(*ui).picture, m_songPicture, MediaFolder::Pictures,
+                    m_settings.defif, kPictureFilter);
 }
 
 void TfrmMain::browseSongMedia(QLineEdit* edit, SongMediaField& field, MediaFolder folder,
