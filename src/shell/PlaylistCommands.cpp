@@ -35,7 +35,7 @@ QString PlaylistController::musicFileFilter() {
 void PlaylistController::connectAlbumCommands() {
     const auto command = [this](QAction* item, const char* popUpItem, QToolButton* button,
                                 const std::function<void()>& run) {
-        ConnectCommand(this, item, &m_albumPopUp, popUpItem, button, run);
+        ConnectCommand(this, item, &m_with.albumPopUp, popUpItem, button, run);
     };
     command(ui.miAlbumAdd, "pmiAlAdd", ui.albTntToolButton1, [this] { AddAlbum(); });
     command(ui.miAlbumEdit, "pmiAlEdit", nullptr, [this] { EditAlbum(); });
@@ -50,7 +50,7 @@ void PlaylistController::connectAlbumCommands() {
 void PlaylistController::connectSongCommands() {
     const auto command = [this](QAction* item, const char* popUpItem, QToolButton* button,
                                 const std::function<void()>& run) {
-        ConnectCommand(this, item, &m_songPopUp, popUpItem, button, run);
+        ConnectCommand(this, item, &m_with.songPopUp, popUpItem, button, run);
     };
     command(ui.miSongAddLocal, "pmiSgAddLocal", ui.songTntToolButton9, [this] { AddLocalSongs(); });
     command(ui.miSongAddRemote, "pmiSgAddRemote", ui.songTntToolButton5,
@@ -66,19 +66,19 @@ void PlaylistController::connectSongCommands() {
 }
 
 void PlaylistController::AddAlbum() {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     // The album and its default songs are one step.
-    const DocumentHistory::Step step(m_history, QStringLiteral("Add Album"));
+    const DocumentHistory::Step step(m_with.history, QStringLiteral("Add Album"));
     const QString name = NextNewAlbumName(m_albums.lineTexts());
-    if (const Result added = AppendAlbum(m_document, name); !added) {
+    if (const Result added = AppendAlbum(m_with.document, name); !added) {
         reportFailure(added.message());
         return;
     }
     Q_EMIT modified();
     ShowAlbum(m_albums.count() - 1);
-    if (m_settings.cbdefs == 1) {
+    if (m_with.settings.cbdefs == 1) {
         for (int defaultSong : {1, 2}) {
-            if (!(defaultSong == 1 ? m_settings.defs1 : m_settings.defs2).isEmpty()) {
+            if (!(defaultSong == 1 ? m_with.settings.defs1 : m_with.settings.defs2).isEmpty()) {
                 AddRemoteSong(defaultSong);
             }
         }
@@ -87,7 +87,7 @@ void PlaylistController::AddAlbum() {
 }
 
 void PlaylistController::EditAlbum() {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     if (m_albums.selectedCount() == 0) {
         return;
     }
@@ -98,25 +98,26 @@ void PlaylistController::EditAlbum() {
 }
 
 void PlaylistController::DeleteAlbums() {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     if (m_albums.count() == 0) {
         return;
     }
     const QList<int> rows = m_albums.selectedRows();
-    const DocumentResult<bool> holdsSongs = AnyAlbumHasChildren(m_document, rows);
+    const DocumentResult<bool> holdsSongs = AnyAlbumHasChildren(m_with.document, rows);
     if (!holdsSongs.ok()) {
         reportFailure(holdsSongs.status.message());
         return;
     }
     if (holdsSongs.value &&
-        m_dialogs.message(&m_dialogParent, UserDialogs::Kind::Confirmation,
-                          QStringLiteral("Album(s) you have selected contains songs.\r\nAre you "
-                                         "sure you want to delete all the selected item(s)?"),
-                          UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
+        m_with.dialogs.message(
+            &m_with.dialogParent, UserDialogs::Kind::Confirmation,
+            QStringLiteral("Album(s) you have selected contains songs.\r\nAre you "
+                           "sure you want to delete all the selected item(s)?"),
+            UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
         return;
     }
-    const DocumentHistory::Step step(m_history, QStringLiteral("Delete Album"));
-    if (const Result deleted = ::DeleteAlbums(m_document, rows); !deleted) {
+    const DocumentHistory::Step step(m_with.history, QStringLiteral("Delete Album"));
+    if (const Result deleted = ::DeleteAlbums(m_with.document, rows); !deleted) {
         reportFailure(deleted.message());
         return;
     }
@@ -133,13 +134,13 @@ void PlaylistController::DeleteAlbums() {
 std::optional<QList<int>> PlaylistController::moveSelectedLines(
     TPlaylistBox& list, const QString& stepText, MoveDirection direction,
     const std::function<DocumentResult<QList<int>>(const QList<int>&)>& move) {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     if (list.count() < 2) {
         return std::nullopt;
     }
     const QList<int> before = list.selectedRows();
     const int focused = list.currentRow();
-    const DocumentHistory::Step step(m_history, stepText);
+    const DocumentHistory::Step step(m_with.history, stepText);
     // The lines move with the document; the selection goes with its lines.
     const QSignalBlocker quiet(&list);
     const DocumentResult<QList<int>> moved = move(before);
@@ -160,7 +161,7 @@ void PlaylistController::MoveAlbums(MoveDirection direction) {
     const std::optional<QList<int>> moved =
         moveSelectedLines(m_albums, QStringLiteral("Move Album"), direction,
                           [this, direction](const QList<int>& rows) {
-                              return ::MoveAlbums(m_document, rows, direction);
+                              return ::MoveAlbums(m_with.document, rows, direction);
                           });
     if (!moved) {
         return;
@@ -175,7 +176,7 @@ void PlaylistController::MoveAlbums(MoveDirection direction) {
 }
 
 void PlaylistController::SelectAllAlbums() {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     if (m_albums.currentRow() >= 0) {
         ShowAlbum(m_albums.currentRow());
     }
@@ -187,21 +188,21 @@ void PlaylistController::SelectAllAlbums() {
 }
 
 void PlaylistController::AddRemoteSong(int defaultSong) {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     if (m_albums.count() == 0) {
         return;
     }
-    const DocumentHistory::Step step(m_history, QStringLiteral("Add Song"));
+    const DocumentHistory::Step step(m_with.history, QStringLiteral("Add Song"));
     SongFields song;
     song.title = NextNewSongTitle(m_songs.lineTexts());
     song.file = QStringLiteral("http://");
     if (defaultSong == 1 || defaultSong == 2) {
-        const QString source = defaultSong == 1 ? m_settings.defs1 : m_settings.defs2;
+        const QString source = defaultSong == 1 ? m_with.settings.defs1 : m_with.settings.defs2;
         song.file = QFileInfo(source).isFile()
-                        ? CopyIntoProject(m_folders.WorkDir, source, MediaFolder::Music)
+                        ? CopyIntoProject(m_with.folders.WorkDir, source, MediaFolder::Music)
                         : QString();
     }
-    const DocumentResult<bool> added = AppendSong(m_document, m_albums.currentRow(), song);
+    const DocumentResult<bool> added = AppendSong(m_with.document, m_albums.currentRow(), song);
     if (!added.ok()) {
         reportFailure(added.status.message());
         return;
@@ -214,9 +215,9 @@ void PlaylistController::AddRemoteSong(int defaultSong) {
 }
 
 void PlaylistController::AddLocalSongs() {
-    m_songEditor.commitPending();
-    const QStringList files = m_dialogs.openFiles(&m_dialogParent, QStringLiteral("Open"),
-                                                  m_settings.defmf, musicFileFilter());
+    m_with.songEditor.commitPending();
+    const QStringList files = m_with.dialogs.openFiles(&m_with.dialogParent, QStringLiteral("Open"),
+                                                       m_with.settings.defmf, musicFileFilter());
     addLocalSongFiles(files);
 }
 
@@ -224,12 +225,12 @@ void PlaylistController::addLocalSongFiles(const QStringList& files) {
     if (files.isEmpty() || m_albums.count() == 0) {
         return;
     }
-    const DocumentHistory::Step step(m_history, QStringLiteral("Add Songs"));
+    const DocumentHistory::Step step(m_with.history, QStringLiteral("Add Songs"));
     for (const QString& file : files) {
         SongFields song;
         song.title = LocalSongTitle(file);
-        song.file = CopyIntoProject(m_folders.WorkDir, file, MediaFolder::Music);
-        const DocumentResult<bool> added = AppendSong(m_document, m_albums.currentRow(), song);
+        song.file = CopyIntoProject(m_with.folders.WorkDir, file, MediaFolder::Music);
+        const DocumentResult<bool> added = AppendSong(m_with.document, m_albums.currentRow(), song);
         if (!added.ok()) {
             reportFailure(added.status.message());
             return;
@@ -241,21 +242,21 @@ void PlaylistController::addLocalSongFiles(const QStringList& files) {
 }
 
 void PlaylistController::DeleteSongs() {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     if (m_songs.count() == 0) {
         return;
     }
     const QList<int> rows = m_songs.selectedRows();
     if (rows.size() >= 2 &&
-        m_dialogs.message(
-            &m_dialogParent, UserDialogs::Kind::Confirmation,
+        m_with.dialogs.message(
+            &m_with.dialogParent, UserDialogs::Kind::Confirmation,
             QStringLiteral("This will delete multiple songs.\r\nAre you sure to proceed?"),
             UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes) {
         return;
     }
     const int album = m_albums.currentRow();
-    const DocumentHistory::Step step(m_history, QStringLiteral("Delete Song"));
-    const Result deleted = ::DeleteSongs(m_document, album, rows);
+    const DocumentHistory::Step step(m_with.history, QStringLiteral("Delete Song"));
+    const Result deleted = ::DeleteSongs(m_with.document, album, rows);
     if (!deleted) {
         reportFailure(deleted.message());
         return;
@@ -277,7 +278,7 @@ void PlaylistController::MoveSongs(MoveDirection direction) {
     const std::optional<QList<int>> moved =
         moveSelectedLines(m_songs, QStringLiteral("Move Song"), direction,
                           [this, album, direction](const QList<int>& rows) {
-                              return ::MoveSongs(m_document, album, rows, direction);
+                              return ::MoveSongs(m_with.document, album, rows, direction);
                           });
     if (!moved) {
         return;
@@ -292,7 +293,7 @@ void PlaylistController::MoveSongs(MoveDirection direction) {
 }
 
 void PlaylistController::SelectAllSongs() {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     Q_EMIT songShown(m_songs.currentRow());
     {
         const QSignalBlocker quiet(&m_songs);

@@ -26,16 +26,8 @@
 
 PlaylistController::PlaylistController(const Context& context, QObject* parent)
     : QObject(parent),
-      m_document(context.document),
-      m_history(context.history),
-      m_dialogs(context.dialogs),
-      m_songEditor(context.songEditor),
-      m_settings(context.settings),
-      m_folders(context.folders),
-      m_dialogParent(context.dialogParent),
+      m_with(context),
       ui(context.form),
-      m_albumPopUp(context.albumPopUp),
-      m_songPopUp(context.songPopUp),
       m_albums(*context.form.ListAl),
       m_songs(*context.form.ListSg),
       m_albumModel(new AlbumListModel(context.document, this)),
@@ -63,7 +55,7 @@ void PlaylistController::connectLists() {
             &PlaylistController::songSelectionChanged);
     // Each change made through a model is one step of the edit history.
     const auto oneStep = [this](const QString& text, const std::function<void()>& change) {
-        const DocumentHistory::Step step(m_history, text);
+        const DocumentHistory::Step step(m_with.history, text);
         change();
     };
     for (PlaylistListModel* model :
@@ -91,16 +83,16 @@ void PlaylistController::offerSelectAll() {
             selectAll->setEnabled(list->selectedCount() < list->count());
         });
     };
-    offer(&m_albumPopUp, &m_albums,
-          m_albumPopUp.findChild<QAction*>(QStringLiteral("pmiAlSelectAll")));
-    offer(&m_songPopUp, &m_songs,
-          m_songPopUp.findChild<QAction*>(QStringLiteral("pmiSgSelectAll")));
+    offer(&m_with.albumPopUp, &m_albums,
+          m_with.albumPopUp.findChild<QAction*>(QStringLiteral("pmiAlSelectAll")));
+    offer(&m_with.songPopUp, &m_songs,
+          m_with.songPopUp.findChild<QAction*>(QStringLiteral("pmiSgSelectAll")));
     offer(ui.mnAlbum, &m_albums, ui.miAlbumSelectAll);
     offer(ui.mnSong, &m_songs, ui.miSongSelectAll);
 }
 
 void PlaylistController::reportFailure(const QString& message) {
-    m_dialogs.error(&m_dialogParent, message);
+    m_with.dialogs.error(&m_with.dialogParent, message);
 }
 
 void PlaylistController::setAlbumDimming(bool dimmed) {
@@ -133,7 +125,7 @@ void PlaylistController::selectOnlySong(int song) {
 }
 
 void PlaylistController::ShowAlbum(int album) {
-    m_songEditor.commitPending();
+    m_with.songEditor.commitPending();
     setAlbumDimming(false);
     if (m_albums.selectedRows() != QList<int>{album}) {
         selectOnlyAlbum(album);
@@ -145,7 +137,7 @@ void PlaylistController::ShowAlbum(int album) {
         SetBaseColour(ui.edAName, StandardBase(ui.edAName));
         ui.nbkEdit->setCurrentWidget(ui.pgAlbum);
         // A document that cannot be read is reported; the lists keep what they show.
-        if (const Result readable = m_document.load(LoadMessage::Open); !readable) {
+        if (const Result readable = m_with.document.load(LoadMessage::Open); !readable) {
             reportFailure(readable.message());
             return;
         }

@@ -127,16 +127,8 @@ private:
         TPlaylistBox& list, const QString& stepText, MoveDirection direction,
         const std::function<DocumentResult<QList<int>>(const QList<int>&)>& move);
 
-    PlayerDocument& m_document;
-    DocumentHistory& m_history;
-    UserDialogs& m_dialogs;
-    SongEditorController& m_songEditor;
-    const AppSettings& m_settings;
-    const AppFolders& m_folders;
-    QWidget& m_dialogParent;
+    const Context m_with;
     Ui::TfrmMain& ui;
-    QMenu& m_albumPopUp;
-    QMenu& m_songPopUp;
     TPlaylistBox& m_albums;
     TPlaylistBox& m_songs;
     AlbumListModel* m_albumModel;
