@@ -23,6 +23,7 @@
 #include "shell/Recent.h"
 #include "shell/SkinsController.h"
 #include "shell/SongEditorController.h"
+#include "shell/SongPanel.h"
 #include "ui_uMain.h"
 
 namespace {
@@ -37,7 +38,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     setUpForm();
     setUpEditors();
     setUpPlaylist();
-    connectSongEditor();
+    setUpSongPanel();
     setUpFileDrops();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

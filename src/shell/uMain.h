@@ -31,6 +31,7 @@ class ProjectController;
 class PublishingController;
 class SkinsController;
 class SongEditorController;
+class SongPanel;
 class DocumentHistory;
 class TRecentItems;
 struct LanguageEntry;
@@ -223,26 +224,12 @@ private:
     // The lists show the document again after Undo or Redo, near the place they showed.
     void showRestoredDocument(const Result& outcome);
 
-
     // The Language menu, in uMainLanguage.cpp.
     void fillLanguageMenu(const QList<LanguageEntry>& languages);
     void checkLanguageItem(int position);
 
-    // The song editor, in uMainSongs.cpp.
-    void connectSongEditor();
-    // A song's music file or picture as the editor remembers it in each mode.
-    struct SongMediaField {
-        QString local;
-        QString remote;
-    };
-    void setFileMode(bool local);
-    void setPictureMode(bool local);
-    void applyMediaMode(bool local, QRadioButton* localButton, QRadioButton* remoteButton,
-                        QPushButton* browse, QLineEdit* edit, SongMediaField& field);
-    void browseSongFile();
-    void browseSongPicture();
-    void browseSongMedia(QLineEdit* edit, SongMediaField& field, MediaFolder folder,
-                         const QString& startFolder, const QString& filter);
+    // The song page, in uMainSongs.cpp.
+    void setUpSongPanel();
 
     std::unique_ptr<Ui::TfrmMain> ui;
     QProxyStyle* m_menuStyle = nullptr;
@@ -271,9 +258,7 @@ private:
     // The caption without a project: the program's, or the language file's.
     QString m_programCaption;
     // The skin shows song pictures; without that the picture's Local and Remote do nothing.
-    bool m_songPictureSupported = true;
-    SongMediaField m_songFile;
-    SongMediaField m_songPicture;
+    std::unique_ptr<SongPanel> m_songPanel;
     // The edit area's height chosen by the placement, kept until the user drags the splitter.
     int m_editHeight = 0;
     // The user has dragged the border between the preview band and the pages.

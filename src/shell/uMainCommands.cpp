@@ -12,6 +12,7 @@
 #include "shell/HelpLinks.h"
 #include "shell/MainControls.h"
 #include "shell/MainPlacement.h"
+#include "shell/SongPanel.h"
 #include "shell/ToolIcons.h"
 #include "shell/uAbout.h"
 #include "shell/uMain.h"
@@ -57,7 +58,7 @@ void TfrmMain::SetCommandState(bool projectOpen) {
     ui->rbMp3Local->setEnabled(projectOpen);
     ui->rbMp3Remote->setEnabled(projectOpen);
     // The picture's switches follow the skin's support for song pictures.
-    if (m_songPictureSupported) {
+    if (m_songPanel->pictureSupported()) {
         ui->rbPicLocal->setEnabled(projectOpen);
         ui->rbPicRemote->setEnabled(projectOpen);
     }

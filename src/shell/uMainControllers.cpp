@@ -13,6 +13,7 @@
 #include "shell/PublishingController.h"
 #include "shell/SkinsController.h"
 #include "shell/SongEditorController.h"
+#include "shell/SongPanel.h"
 #include "shell/uMain.h"
 #include "songcheck/SongCheckCommand.h"
 #include "ui_uMain.h"
@@ -97,10 +98,7 @@ void TfrmMain::PublishProject() {
 }
 
 void TfrmMain::setSongPictureSupported(bool supported) {
-    m_songPictureSupported = supported;
-    if (supported) {
-        setPictureMode(ui->rbPicLocal->isChecked());
-    }
+    m_songPanel->setPictureSupported(supported);
 }
 
 void TfrmMain::openPlayerOptions(int page) {
