@@ -342,6 +342,9 @@ Result TFtpThread::ensureFolder(const QString& relative, QHash<QString, QStringL
     return Result::success();
 }
 
+// Files from this size on are continued by the next upload when one is cut off.
+constexpr qint64 kResumableFrom = qint64(1) << 20;
+
 Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) {
     const UploadItem& item = plan.files.at(index);
     const QString local = m_localRoot + item.relativePath;
@@ -368,8 +371,10 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
         m_options.tracked ? m_remoteFolder + TemporaryName(item.relativePath) : remote;
     const bool tracked = travelling != remote;
     // What an earlier run began of this very file is continued; anything else starts afresh.
-    const bool continuing = tracked && m_parts->continues(m_client->account(), travelling, local);
-    if (tracked) {
+    // Small files are sent again whole: recording them would cost more than it saves.
+    const bool journaled = tracked && item.size >= kResumableFrom;
+    const bool continuing = journaled && m_parts->continues(m_client->account(), travelling, local);
+    if (journaled) {
         m_parts->begin(m_client->account(), travelling, local);
     }
     Result sent = m_client->uploadFile(
@@ -386,7 +391,7 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     }
     if (sent && tracked) {
         sent = m_client->renameFile(travelling, remote);
-        if (sent) {
+        if (sent && journaled) {
             m_parts->end(m_client->account(), travelling);
         }
     }

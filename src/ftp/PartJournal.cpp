@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+
+#include "platform/AtomicWrite.h"
 
 namespace {
 
@@ -101,9 +102,6 @@ void PartJournal::save() const {
                                            {QStringLiteral("changed"), double(it->changed)}});
     }
     QDir().mkpath(QFileInfo(m_file).path());
-    QSaveFile file(m_file);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(parts).toJson(QJsonDocument::Compact));
-        static_cast<void>(file.commit());
-    }
+    static_cast<void>(
+        writeFileAtomically(m_file, QJsonDocument(parts).toJson(QJsonDocument::Compact)));
 }
