@@ -73,39 +73,39 @@ FileHashes::FileHashes(const QString& cacheFile, qint64 settleMs)
     const QJsonObject files = QJsonDocument::fromJson(file.readAll()).object();
     for (auto it = files.begin(); it != files.end(); ++it) {
         const QJsonObject value = it.value().toObject();
-        Entry entry;
-        entry.size = qint64(value.value(QStringLiteral("size")).toDouble(-1));
-        entry.modified = qint64(value.value(QStringLiteral("modified")).toDouble());
-        entry.changed = qint64(value.value(QStringLiteral("changed")).toDouble());
-        entry.sha256 = value.value(QStringLiteral("sha256")).toString().toLatin1();
-        if (entry.size >= 0 && IsSha256Hex(entry.sha256)) {
+        const Entry entry{LocalFileStateFromJson(value),
+                          value.value(QStringLiteral("sha256")).toString().toLatin1()};
+        if (entry.state.size >= 0 && IsSha256Hex(entry.sha256)) {
             m_remembered.insert(it.key(), entry);
         }
     }
 }
 
-QString FileHashes::cachePathFor(const QString& localRoot) {
+QString UploadCacheFile(const QString& kind, const QString& localRoot) {
     const QByteArray key =
         QCryptographicHash::hash(QDir(localRoot).absolutePath().toUtf8(), QCryptographicHash::Sha1);
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/BrelRidadPlayer/upload-hashes/") + QString::fromLatin1(key.toHex()) +
-           QStringLiteral(".json");
+           QStringLiteral("/BrelRidadPlayer/") + kind + QLatin1Char('/') +
+           QString::fromLatin1(key.toHex()) + QStringLiteral(".json");
+}
+
+QString FileHashes::cachePathFor(const QString& localRoot) {
+    return UploadCacheFile(QStringLiteral("upload-hashes"), localRoot);
 }
 
 QByteArray FileHashes::hash(const QString& root, const QString& relative,
                             const std::atomic<bool>* stop) {
-    Entry now = fileState(root + relative);
+    Entry now{ReadLocalFileState(root + relative), {}};
     {
         const QMutexLocker locked(&m_lock);
         const auto known = m_remembered.constFind(relative);
-        if (known != m_remembered.constEnd() && known->size == now.size &&
-            known->modified == now.modified && known->changed == now.changed) {
+        if (known != m_remembered.constEnd() && known->state == now.state) {
             m_used.insert(relative, *known);
             return known->sha256;
         }
     }
     now.sha256 = FileSha256(root + relative, stop);
-    const qint64 latest = std::max(now.modified, now.changed);
+    const qint64 latest = std::max(now.state.modified, now.state.changed);
     if (!now.sha256.isEmpty() && QDateTime::currentMSecsSinceEpoch() - latest >= m_settleMs) {
         const QMutexLocker locked(&m_lock);
         m_used.insert(relative, now);
@@ -116,15 +116,6 @@ QByteArray FileHashes::hash(const QString& root, const QString& relative,
 
 // Size and times straight from stat() where there is one: QFileInfo's dates go through the
 // local time zone, which costs more than the rest of an unchanged upload of many small files.
-FileHashes::Entry FileHashes::fileState(const QString& path) {
-    const LocalFileState now = ReadLocalFileState(path);
-    Entry state;
-    state.size = now.size;
-    state.modified = now.modified;
-    state.changed = now.changed;
-    return state;
-}
-
 LocalFileState ReadLocalFileState(const QString& path) {
     LocalFileState state;
 #ifdef Q_OS_UNIX
@@ -143,6 +134,20 @@ LocalFileState ReadLocalFileState(const QString& path) {
     return state;
 }
 
+QJsonObject LocalFileStateToJson(const LocalFileState& state) {
+    return {{QStringLiteral("size"), double(state.size)},
+            {QStringLiteral("modified"), double(state.modified)},
+            {QStringLiteral("changed"), double(state.changed)}};
+}
+
+LocalFileState LocalFileStateFromJson(const QJsonObject& object) {
+    LocalFileState state;
+    state.size = qint64(object.value(QStringLiteral("size")).toDouble(-1));
+    state.modified = qint64(object.value(QStringLiteral("modified")).toDouble());
+    state.changed = qint64(object.value(QStringLiteral("changed")).toDouble());
+    return state;
+}
+
 Result FileHashes::save() {
     {
         const QMutexLocker locked(&m_lock);
@@ -155,11 +160,9 @@ Result FileHashes::save() {
     {
         const QMutexLocker locked(&m_lock);
         for (auto it = m_used.cbegin(); it != m_used.cend(); ++it) {
-            files.insert(it.key(),
-                         QJsonObject{{QStringLiteral("size"), double(it->size)},
-                                     {QStringLiteral("modified"), double(it->modified)},
-                                     {QStringLiteral("changed"), double(it->changed)},
-                                     {QStringLiteral("sha256"), QString::fromLatin1(it->sha256)}});
+            QJsonObject entry = LocalFileStateToJson(it->state);
+            entry.insert(QStringLiteral("sha256"), QString::fromLatin1(it->sha256));
+            files.insert(it.key(), entry);
         }
     }
     QDir().mkpath(QFileInfo(m_file).path());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QMutex>
 #include <QString>
 #include <atomic>
@@ -25,6 +26,13 @@ struct LocalFileState {
     bool operator==(const LocalFileState&) const = default;
 };
 LocalFileState ReadLocalFileState(const QString& path);
+// A state as the upload caches store it, and back (size -1 when the object holds none).
+QJsonObject LocalFileStateToJson(const LocalFileState& state);
+LocalFileState LocalFileStateFromJson(const QJsonObject& object);
+
+// The file of the local folder `localRoot` in the user's cache folder, below `kind`
+// ("upload-hashes", "upload-parts"): one file per folder, named by a hash of its path.
+QString UploadCacheFile(const QString& kind, const QString& localRoot);
 
 // The SHA-256 of the files of one local folder, remembered between uploads so that a file
 // nobody touched is not read again: a remembered hash is used while the file's size, its
@@ -50,13 +58,9 @@ public:
 
 private:
     struct Entry {
-        qint64 size = -1;
-        qint64 modified = 0;  // milliseconds since the epoch
-        qint64 changed = 0;
+        LocalFileState state;
         QByteArray sha256;
     };
-
-    static Entry fileState(const QString& path);
 
     QString m_file;
     qint64 m_settleMs = 0;

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Files from this size on are continued by the next upload when one is cut off.
+constexpr qint64 kResumableFrom = qint64(1) << 20;
+
 QString withSlash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
@@ -341,9 +344,6 @@ Result TFtpThread::ensureFolder(const QString& relative, QHash<QString, QStringL
     listed.insert(relative + QLatin1Char('/'), inside);
     return Result::success();
 }
-
-// Files from this size on are continued by the next upload when one is cut off.
-constexpr qint64 kResumableFrom = qint64(1) << 20;
 
 Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) {
     const UploadItem& item = plan.files.at(index);

@@ -1,13 +1,11 @@
 #include "ftp/PartJournal.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -28,11 +26,7 @@ PartJournal::PartJournal(QString file) : m_file(std::move(file)) {
 }
 
 QString PartJournal::pathFor(const QString& localRoot) {
-    const QByteArray key =
-        QCryptographicHash::hash(QDir(localRoot).absolutePath().toUtf8(), QCryptographicHash::Sha1);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/BrelRidadPlayer/upload-parts/") + QString::fromLatin1(key.toHex()) +
-           QStringLiteral(".json");
+    return UploadCacheFile(QStringLiteral("upload-parts"), localRoot);
 }
 
 bool PartJournal::continues(const QString& account, const QString& remote,
@@ -82,11 +76,7 @@ void PartJournal::load() {
     // A damaged journal counts as empty: parts are then sent afresh, as without one.
     const QJsonObject parts = QJsonDocument::fromJson(file.readAll()).object();
     for (auto it = parts.begin(); it != parts.end(); ++it) {
-        const QJsonObject record = it.value().toObject();
-        LocalFileState state;
-        state.size = qint64(record.value(QStringLiteral("size")).toDouble(-1));
-        state.modified = qint64(record.value(QStringLiteral("modified")).toDouble());
-        state.changed = qint64(record.value(QStringLiteral("changed")).toDouble());
+        const LocalFileState state = LocalFileStateFromJson(it.value().toObject());
         if (state.size >= 0) {
             m_parts.insert(it.key(), state);
         }
@@ -97,9 +87,7 @@ void PartJournal::load() {
 void PartJournal::save() const {
     QJsonObject parts;
     for (auto it = m_parts.cbegin(); it != m_parts.cend(); ++it) {
-        parts.insert(it.key(), QJsonObject{{QStringLiteral("size"), double(it->size)},
-                                           {QStringLiteral("modified"), double(it->modified)},
-                                           {QStringLiteral("changed"), double(it->changed)}});
+        parts.insert(it.key(), LocalFileStateToJson(*it));
     }
     QDir().mkpath(QFileInfo(m_file).path());
     static_cast<void>(

@@ -1,7 +1,6 @@
 #include "platform/XmlFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>

@@ -114,13 +114,13 @@ void OptionsController::applySkinSupport() {
         control->setEnabled(purchase);
     }
     colourByUse(ui.edPurchaseLink, purchase);
-    songFieldEdits(ui).title->setEnabled(entrySupported(kConfig, QStringLiteral("gui_title")));
-    songFieldEdits(ui).composer->setEnabled(
-        entrySupported(kConfig, QStringLiteral("gui_composer")));
+    const SongFieldEdits song = songFieldEdits(ui);
+    song.title->setEnabled(entrySupported(kConfig, QStringLiteral("gui_title")));
+    song.composer->setEnabled(entrySupported(kConfig, QStringLiteral("gui_composer")));
     ui.edComment->setEnabled(entrySupported(kConfig, QStringLiteral("gui_comment")));
     const bool pictures = entrySupported(kConfig, QStringLiteral("gui_artistpic"));
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             songFieldEdits(ui).picture, ui.rbPicLocal, ui.rbPicRemote, ui.btnSongPic}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{song.picture, ui.rbPicLocal,
+                                                            ui.rbPicRemote, ui.btnSongPic}) {
         control->setEnabled(pictures);
     }
     Q_EMIT songPictureSupportChanged(pictures);

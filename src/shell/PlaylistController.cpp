@@ -261,8 +261,8 @@ void PlaylistController::updateSongCommands() {
     ui.miSongEdit->setEnabled(state.edit);
     ui.miSongUp->setEnabled(state.moveUp);
     ui.miSongDown->setEnabled(state.moveDown);
-    const QList<QWidget*> songFields = {songFieldEdits(ui).title, songFieldEdits(ui).composer,
-                                        songFieldEdits(ui).file, songFieldEdits(ui).picture,
+    const SongFieldEdits song = songFieldEdits(ui);
+    const QList<QWidget*> songFields = {song.title, song.composer, song.file, song.picture,
                                         ui.edComment};
     if (state.editorShowsLine) {
         ui.panSongSettings->setEnabled(true);
@@ -280,9 +280,9 @@ void PlaylistController::updateSongCommands() {
 }
 
 void PlaylistController::clearSongEditor() {
+    const SongFieldEdits song = songFieldEdits(ui);
     for (QLineEdit* field :
-         {songFieldEdits(ui).title, songFieldEdits(ui).composer, songFieldEdits(ui).file,
-          songFieldEdits(ui).picture, ui.edPurchaseLink}) {
+         {song.title, song.composer, song.file, song.picture, ui.edPurchaseLink}) {
         field->clear();
     }
     ui.edComment->clear();

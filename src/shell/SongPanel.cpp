@@ -26,25 +26,26 @@ const QString kRemotePrefix = QStringLiteral("http://");
 
 }  // namespace
 
-SongPanel::SongPanel(const Context& context, QObject* parent)
-    : QObject(parent), m_with(context), ui(context.form) {
+SongPanel::SongPanel(const CommandContext& context, const AppSettings& settings, Ui::TfrmMain& form,
+                     QObject* parent)
+    : QObject(parent), m_with(context), m_settings(settings), ui(form) {
     connect(ui.rbMp3Local, &QRadioButton::clicked, this, [this] { setFileMode(true); });
     connect(ui.rbMp3Remote, &QRadioButton::clicked, this, [this] { setFileMode(false); });
     connect(ui.rbPicLocal, &QRadioButton::clicked, this, [this] { setPictureMode(true); });
     connect(ui.rbPicRemote, &QRadioButton::clicked, this, [this] { setPictureMode(false); });
     connect(ui.btnSongFile, &QPushButton::clicked, this, [this] {
-        browseMedia(songFieldEdits(ui).file, m_file, MediaFolder::Music, m_with.settings.defmf,
+        browseMedia(songFieldEdits(ui).file, m_file, MediaFolder::Music, m_settings.defmf,
                     PlaylistController::musicFileFilter());
     });
     connect(ui.btnSongPic, &QPushButton::clicked, this, [this] {
-        browseMedia(songFieldEdits(ui).picture, m_picture, MediaFolder::Pictures,
-                    m_with.settings.defif, kPictureFilter);
+        browseMedia(songFieldEdits(ui).picture, m_picture, MediaFolder::Pictures, m_settings.defif,
+                    kPictureFilter);
     });
     connect(ui.btnSongPicDelete, &QPushButton::clicked, this, [this] {
         QLineEdit* picture = songFieldEdits(ui).picture;
         picture->clear();
-        m_with.editor.markPending(picture);
-        m_with.editor.commit(picture);
+        m_with.songEditor.markPending(picture);
+        m_with.songEditor.commit(picture);
     });
 }
 
@@ -52,7 +53,7 @@ void SongPanel::show(int song) {
     const DocumentResult<std::optional<SongFields>> fields =
         m_with.document.songFields(ui.ListAl->currentRow(), song);
     if (!fields.ok()) {
-        m_with.dialogs.error(&m_with.dialogParent, fields.status.message());
+        m_with.dialogs.error(&m_with.window, fields.status.message());
         return;
     }
     if (ui.ListSg->selectedCount() > 1) {
@@ -60,7 +61,7 @@ void SongPanel::show(int song) {
     }
     ui.panSongSettings->setEnabled(true);
     // Filling the editors from the document is not an edit.
-    const SongEditorController::Filling filling(m_with.editor);
+    const SongEditorController::Filling filling(m_with.songEditor);
     // A line without a song behind it shows empty fields, not the previous song's.
     const SongFields shown = fields.value.value_or(SongFields{});
     const SongFieldEdits edits = songFieldEdits(ui);
@@ -116,14 +117,14 @@ void SongPanel::applyMediaMode(bool local, QRadioButton* localButton, QRadioButt
     if (edit->text() != shown) {
         other = edit->text();
         edit->setText(shown);
-        m_with.editor.markPending(edit);
+        m_with.songEditor.markPending(edit);
     }
 }
 
 void SongPanel::browseMedia(QLineEdit* edit, MediaField& field, MediaFolder folder,
                             const QString& startFolder, const QString& filter) {
     const QString chosen =
-        m_with.dialogs.openFile(&m_with.dialogParent, QStringLiteral("Open"), startFolder, filter);
+        m_with.dialogs.openFile(&m_with.window, QStringLiteral("Open"), startFolder, filter);
     if (chosen.isEmpty()) {
         return;
     }
@@ -133,6 +134,6 @@ void SongPanel::browseMedia(QLineEdit* edit, MediaField& field, MediaFolder fold
     }
     field.local = CopyIntoProject(m_with.folders.WorkDir, chosen, folder);
     edit->setText(field.local);
-    m_with.editor.markPending(edit);
-    m_with.editor.commit(edit);
+    m_with.songEditor.markPending(edit);
+    m_with.songEditor.commit(edit);
 }

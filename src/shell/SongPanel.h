@@ -4,15 +4,11 @@
 #include <QString>
 
 #include "playlist/SongAdding.h"
+#include "shell/CommandContext.h"
 
-class PlayerDocument;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QWidget;
-class SongEditorController;
-class UserDialogs;
-struct AppFolders;
 struct AppSettings;
 namespace Ui {
 class TfrmMain;
@@ -24,16 +20,8 @@ class TfrmMain;
 class SongPanel : public QObject {
     Q_OBJECT
 public:
-    struct Context {
-        PlayerDocument& document;
-        SongEditorController& editor;
-        UserDialogs& dialogs;
-        const AppSettings& settings;
-        const AppFolders& folders;
-        QWidget& dialogParent;
-        Ui::TfrmMain& form;
-    };
-    explicit SongPanel(const Context& context, QObject* parent = nullptr);
+    SongPanel(const CommandContext& context, const AppSettings& settings, Ui::TfrmMain& form,
+              QObject* parent = nullptr);
 
     // Fills the page from song `song` of the focused album; a failed read is reported. Nothing
     // is shown while several songs are selected.
@@ -56,7 +44,8 @@ private:
     void browseMedia(QLineEdit* edit, MediaField& field, MediaFolder folder,
                      const QString& startFolder, const QString& filter);
 
-    const Context m_with;
+    const CommandContext m_with;
+    const AppSettings& m_settings;
     Ui::TfrmMain& ui;
     bool m_pictureSupported = true;
     MediaField m_file;

@@ -66,9 +66,9 @@ void TfrmMain::SetCommandState(bool projectOpen) {
 }
 
 void TfrmMain::colourListsAndEditors(bool projectOpen) {
+    const SongFieldEdits song = songFieldEdits(*ui);
     for (QWidget* editor : std::initializer_list<QWidget*>{
-             ui->edAName, songFieldEdits(*ui).title, songFieldEdits(*ui).composer,
-             songFieldEdits(*ui).file, songFieldEdits(*ui).picture, ui->edComment}) {
+             ui->edAName, song.title, song.composer, song.file, song.picture, ui->edComment}) {
         colourBase(editor, projectOpen);
     }
 }

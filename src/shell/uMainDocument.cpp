@@ -26,18 +26,9 @@ const QString& TfrmMain::documentPath() const {
 }
 
 QList<QLineEdit*> TfrmMain::committableEditors() const {
-    return {ui->edAName,
-            songFieldEdits(*ui).title,
-            songFieldEdits(*ui).composer,
-            songFieldEdits(*ui).file,
-            songFieldEdits(*ui).picture,
-            ui->edPurchaseLink,
-            ui->bt1,
-            ui->bu1,
-            ui->bt2,
-            ui->bu2,
-            ui->bt3,
-            ui->bu3};
+    const SongFieldEdits song = songFieldEdits(*ui);
+    return {ui->edAName, song.title, song.composer, song.file, song.picture, ui->edPurchaseLink,
+            ui->bt1,     ui->bu1,    ui->bt2,       ui->bu2,   ui->bt3,      ui->bu3};
 }
 
 void TfrmMain::setUpEditors() {
@@ -126,9 +117,9 @@ void TfrmMain::showRestoredDocument(const Result& outcome) {
 }
 
 void TfrmMain::clearDocumentViews() {
+    const SongFieldEdits song = songFieldEdits(*ui);
     for (QLineEdit* editor :
-         {ui->edAName, songFieldEdits(*ui).title, songFieldEdits(*ui).composer,
-          songFieldEdits(*ui).file, songFieldEdits(*ui).picture, ui->edPurchaseLink}) {
+         {ui->edAName, song.title, song.composer, song.file, song.picture, ui->edPurchaseLink}) {
         editor->clear();
     }
     ui->edComment->clear();

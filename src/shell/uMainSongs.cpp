@@ -8,8 +8,8 @@
 #include "ui_uMain.h"
 
 void TfrmMain::setUpSongPanel() {
-    m_songPanel = std::make_unique<SongPanel>(SongPanel::Context{
-        *m_document, *m_songEditor, m_dialogs, m_settings, m_folders, *this, *ui});
+    m_songPanel = std::make_unique<SongPanel>(
+        CommandContext{*this, m_dialogs, m_folders, *m_document, *m_songEditor}, m_settings, *ui);
 }
 
 void TfrmMain::ShowSong(int song) {
