@@ -358,3 +358,5 @@ DocumentResult<std::optional<SongFields>> PlayerDocument::songFields(int album, 
                        elementText(node.child("file")), elementText(node.child("artistpic")),
                        elementText(node.child("song_url"))}};
 }
+
+#include "moc_PlayerDocument.cpp"

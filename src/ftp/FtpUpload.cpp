@@ -14,6 +14,8 @@ namespace {
 
 // Files from this size on are continued by the next upload when one is cut off.
 constexpr qint64 kResumableFrom = qint64(1) << 20;
+// From this many small files in a folder on, one listing checks them all.
+constexpr int kListedFrom = 3;
 
 QString withSlash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
@@ -45,6 +47,14 @@ QString parentOf(const QString& relative) {
 
 QString nameOf(const QString& relative) {
     return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The log line of a file that is in place.
+QString sentLine(const UploadPlan& plan, int index) {
+    return QStringLiteral("Sent %1 (%2 of %3)")
+        .arg(plan.files.at(index).relativePath)
+        .arg(index + 1)
+        .arg(plan.files.size());
 }
 
 // Every folder that holds one of the files, directly or below.
@@ -139,8 +149,14 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
     }
     const UploadPlan toSend{plan.folders, changes.send, changes.sendBytes};
     qint64 allSent = 0;
-    for (int i = 0; ready && i < toSend.files.size() && !stopped(); ++i) {
-        ready = sendFile(toSend, i, allSent);
+    for (int first = 0; ready && first < toSend.files.size() && !stopped();) {
+        int end = first + 1;
+        const QString folder = parentOf(toSend.files.at(first).relativePath);
+        while (end < toSend.files.size() && parentOf(toSend.files.at(end).relativePath) == folder) {
+            ++end;
+        }
+        ready = sendFolder(toSend, first, end, allSent);
+        first = end;
     }
     if (ready && !stopped()) {
         ready = removeFiles(changes.remove);
@@ -233,7 +249,8 @@ QHash<QString, qint64> TFtpThread::listedSizes(const UploadPlan& plan) {
     }
     for (const QString& folder : std::as_const(folders)) {
         QList<FtpEntry> entries;
-        if (stopped() || !m_client->listFolder(m_remoteFolder + folder, entries)) {
+        if (stopped() ||
+            !m_client->listFolder(m_remoteFolder + folder, entries, FtpClient::Hidden::Include)) {
             continue;
         }
         for (const FtpEntry& entry : std::as_const(entries)) {
@@ -345,7 +362,67 @@ Result TFtpThread::ensureFolder(const QString& relative, QHash<QString, QStringL
     return Result::success();
 }
 
-Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) {
+// The files of one folder. The server is asked how much it holds of each file it received
+// before the file goes in place. Small files wait under their temporary names until the folder
+// is done, and one listing answers for all of them: asking after each would cost a round trip
+// per file, most of the time a small file takes.
+Result TFtpThread::sendFolder(const UploadPlan& plan, int first, int end, qint64& allSent) {
+    const auto waits = [&](int index) {
+        return m_options.tracked && plan.files.at(index).size < kResumableFrom;
+    };
+    int small = 0;
+    for (int i = first; i < end; ++i) {
+        small += waits(i) ? 1 : 0;
+    }
+    const bool listed = small >= kListedFrom;
+    QList<int> waiting;
+    for (int i = first; i < end && !stopped(); ++i) {
+        const Placement placement = listed && waits(i) ? Placement::Later : Placement::Now;
+        if (Result sent = sendFile(plan, i, allSent, placement); !sent) {
+            return sent;
+        }
+        if (placement == Placement::Later) {
+            waiting << i;
+        }
+    }
+    return waiting.isEmpty() || stopped() ? Result::success() : placeWaiting(plan, waiting);
+}
+
+// Files of one folder that are on the server under their temporary names: each goes in place
+// once the folder's listing shows the server holds all of it. A file the listing leaves out is
+// asked about alone.
+Result TFtpThread::placeWaiting(const UploadPlan& plan, const QList<int>& waiting) {
+    const QString folder = m_remoteFolder + parentOf(plan.files.at(waiting.first()).relativePath);
+    QHash<QString, qint64> held;
+    QList<FtpEntry> entries;
+    if (m_client->listFolder(folder, entries, FtpClient::Hidden::Include)) {
+        for (const FtpEntry& entry : std::as_const(entries)) {
+            if (!entry.isFolder) {
+                held.insert(entry.name, entry.size);
+            }
+        }
+    }
+    for (const int index : waiting) {
+        const UploadItem& item = plan.files.at(index);
+        const QString travelling = m_remoteFolder + TemporaryName(item.relativePath);
+        qint64 stored = held.value(nameOf(travelling), -1);
+        if (!held.contains(nameOf(travelling)) && !m_client->remoteSize(travelling, stored)) {
+            stored = -1;  // a server that cannot tell; the rename shows whether the file is there
+        }
+        Result done = CheckStoredSize(stored, item.size);
+        if (done) {
+            done = m_client->renameFile(travelling, m_remoteFolder + item.relativePath);
+        }
+        if (!done) {
+            return Result::failure(QStringLiteral("%1: %2").arg(item.relativePath, done.message()));
+        }
+        Q_EMIT logLine(sentLine(plan, index));
+    }
+    return Result::success();
+}
+
+Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent,
+                            Placement placement) {
     const UploadItem& item = plan.files.at(index);
     const QString local = m_localRoot + item.relativePath;
     const QString remote = m_remoteFolder + item.relativePath;
@@ -377,9 +454,11 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     if (journaled) {
         m_parts->begin(m_client->account(), travelling, local);
     }
+    const bool later = placement == Placement::Later;
     Result sent = m_client->uploadFile(
         local, travelling, progress,
-        continuing ? FtpClient::UploadStart::Resume : FtpClient::UploadStart::Fresh);
+        continuing ? FtpClient::UploadStart::Resume : FtpClient::UploadStart::Fresh,
+        later ? FtpClient::SizeCheck::ByCaller : FtpClient::SizeCheck::Now);
     if (sent && continuing && m_client->lastUpload().offset > 0) {
         Q_EMIT logLine(QStringLiteral("Resumed %1 at byte %2 of %3")
                            .arg(item.relativePath)
@@ -389,7 +468,7 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     if (!sent && tracked) {
         sent = resumeFile(item, travelling, progress, sent);
     }
-    if (sent && tracked) {
+    if (sent && tracked && !later) {
         sent = m_client->renameFile(travelling, remote);
         if (sent && journaled) {
             m_parts->end(m_client->account(), travelling);
@@ -402,8 +481,9 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent) 
     }
     allSent += item.size;
     Q_EMIT bytesSent(item.size, item.size, allSent, plan.totalBytes);
-    Q_EMIT logLine(
-        QStringLiteral("Sent %1 (%2 of %3)").arg(item.relativePath).arg(index + 1).arg(total));
+    if (!later) {
+        Q_EMIT logLine(sentLine(plan, index));
+    }
     return Result::success();
 }
 
@@ -493,3 +573,5 @@ void FtpUpload::end() {
     m_ended = true;
     m_thread.quit();
 }
+
+#include "moc_FtpUpload.cpp"

@@ -92,7 +92,12 @@ private:
     QHash<QString, qint64> listedSizes(const UploadPlan& plan);
     Result makeFolders(const UploadPlan& plan, const QList<UploadItem>& files);
     Result ensureFolder(const QString& relative, QHash<QString, QStringList>& listed);
-    Result sendFile(const UploadPlan& plan, int index, qint64& allSent);
+    Result sendFolder(const UploadPlan& plan, int first, int end, qint64& allSent);
+    // Whether a file goes in place at once, or waits under its temporary name until
+    // placeWaiting() checks a folder of them at once.
+    enum class Placement { Now, Later };
+    Result sendFile(const UploadPlan& plan, int index, qint64& allSent, Placement placement);
+    Result placeWaiting(const UploadPlan& plan, const QList<int>& waiting);
     Result resumeFile(const UploadItem& item, const QString& travelling,
                       const FtpClient::Progress& progress, const Result& first);
     Result removeFiles(const QStringList& paths);

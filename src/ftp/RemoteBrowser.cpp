@@ -175,3 +175,5 @@ bool RemoteBrowser::hasFolderNamed(const QString& name) const {
 std::unique_ptr<FtpClient> RemoteBrowser::takeClient() {
     return m_busy ? nullptr : std::move(m_client);
 }
+
+#include "moc_RemoteBrowser.cpp"

@@ -258,6 +258,8 @@ Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &data);
         if (kind == Listing::Machine) {
             curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+        } else if (kind == Listing::DetailsWithHidden) {
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "LIST -a");
         } else if (kind == Listing::Names) {
             curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
         }
@@ -269,7 +271,7 @@ QByteArray FtpClient::urlFor(const QString& absolute, bool folder) const {
     return m_baseUrl + urlPath(absolute, folder, sftp());
 }
 
-Result FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries) {
+Result FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries, Hidden hidden) {
     entries.clear();
     QByteArray data;
     if (!m_serverLacksMlsd && !sftp()) {
@@ -286,7 +288,17 @@ Result FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries) {
         }
         m_serverLacksMlsd = true;
     }
+    // SFTP lists every name anyway.
+    if (hidden == Hidden::Include && !m_serverRefusesListAll && !sftp()) {
+        const Result all = list(folder, Listing::DetailsWithHidden, data);
+        if (all || m_session->lastReplyCode() < 500) {
+            entries = all ? ParseDetailedListing(data) : QList<FtpEntry>();
+            return all;
+        }
+    }
     const Result details = list(folder, Listing::Details, data);
+    // A server that refused the option but lists the folder without it will always refuse it.
+    m_serverRefusesListAll = m_serverRefusesListAll || (details && hidden == Hidden::Include);
     if (details) {
         entries = ParseDetailedListing(data);
     }

@@ -51,6 +51,10 @@ struct FtpTimeouts {
     int stallSeconds = 30;    // no reply, or no data moving, for this long ends the operation
 };
 
+// The check of a file the server says it received: `stored` is the size it reports (-1: it does
+// not say), `expected` the size of the file sent.
+Result CheckStoredSize(qint64 stored, qint64 expected);
+
 // A small synchronous FTP client on libcurl. One object is one control connection, kept open
 // between calls and opened again when the server has dropped it. An object may be handed from
 // one thread to another but must be used by one thread at a time.
@@ -90,7 +94,11 @@ public:
 
     // Entries of a folder with their kind: from a machine listing (MLSD) where the server has
     // one, otherwise from its detailed listing in Unix or Windows style.
-    Result listFolder(const QString& folder, QList<FtpEntry>& entries);
+    // `hidden` asks for names that begin with a dot too, which a plain LIST leaves out on many
+    // servers ("LIST -a", and plain LIST on a server that refuses it).
+    enum class Hidden { Skip, Include };
+    Result listFolder(const QString& folder, QList<FtpEntry>& entries,
+                      Hidden hidden = Hidden::Skip);
     // The detailed listing (LIST) of a folder, one line per entry, as the server sent it.
     Result listLines(const QString& folder, QStringList& lines);
     // The names in a folder (NLST).
@@ -109,12 +117,17 @@ public:
         qint64 sent = 0;
     };
 
+    // Who asks the server how much of the file it holds: this call, right after the transfer,
+    // or the caller, which can ask once for a whole folder of files (CheckStoredSize()).
+    enum class SizeCheck { Now, ByCaller };
+
     // Sends a local file in binary mode to `remotePath`, replacing a file of that name or, to
     // resume, appending to it. The folder must exist. A server that says it has the file but
     // reports another size than the file's (a full disk that still answers 226) fails the
     // upload. Progress counts bytes of the whole file, those sent before a resume included.
     Result uploadFile(const QString& localPath, const QString& remotePath,
-                      const Progress& progress = {}, UploadStart start = UploadStart::Fresh);
+                      const Progress& progress = {}, UploadStart start = UploadStart::Fresh,
+                      SizeCheck check = SizeCheck::Now);
     const UploadReport& lastUpload() const { return m_lastUpload; }
 
     // Renames a file (RNFR/RNTO, or rename over SFTP), replacing a file of the new name: where
@@ -146,7 +159,7 @@ public:
 
 private:
     class Session;
-    enum class Listing { Machine, Details, Names };
+    enum class Listing { Machine, Details, DetailsWithHidden, Names };
 
     Result ensureConnected();
     Result list(const QString& folder, Listing kind, QByteArray& data);
@@ -175,6 +188,7 @@ private:
     QByteArray m_baseUrl;  // "ftp://host:port", set by connect()
     QString m_entryFolder;
     bool m_serverLacksMlsd = false;
+    bool m_serverRefusesListAll = false;  // "LIST -a"
     TrustIssue m_trustIssue = TrustIssue::None;
     HostIdentity m_presented;
     UploadReport m_lastUpload;

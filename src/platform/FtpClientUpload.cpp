@@ -53,8 +53,16 @@ int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_
 
 }  // namespace
 
+Result CheckStoredSize(qint64 stored, qint64 expected) {
+    if (stored >= 0 && stored != expected) {
+        return Result::failure(
+            QStringLiteral("The server kept %1 of the %2 bytes sent.").arg(stored).arg(expected));
+    }
+    return Result::success();
+}
+
 Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath,
-                             const Progress& progress, UploadStart start) {
+                             const Progress& progress, UploadStart start, SizeCheck check) {
     m_lastUpload = {};
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -85,9 +93,11 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     }
     // FTP asks for the size right after the transfer, in the same exchange; "*" keeps a server
     // without SIZE from failing the upload.
+    const bool checkNow = check == SizeCheck::Now;
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> sizeQuery(
-        sftp() ? nullptr
-               : curl_slist_append(nullptr, QByteArray("*SIZE " + absolute.toUtf8()).constData()),
+        sftp() || !checkNow
+            ? nullptr
+            : curl_slist_append(nullptr, QByteArray("*SIZE " + absolute.toUtf8()).constData()),
         &curl_slist_free_all);
     if (curl != nullptr && sizeQuery) {
         curl_easy_setopt(curl, CURLOPT_POSTQUOTE, sizeQuery.get());
@@ -104,6 +114,9 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     if (!sent) {
         return sent;
     }
+    if (!checkNow) {
+        return sent;
+    }
     return sftp() ? checkStoredSize(absolute, file.size()) : checkSizeReply(file.size());
 }
 
@@ -115,11 +128,8 @@ Result FtpClient::checkSizeReply(qint64 expected) {
     }
     bool number = false;
     const qint64 stored = m_session->lastReplyText().trimmed().toLongLong(&number);
-    if (code == 213 && number && stored != expected) {
-        return Result::failure(
-            QStringLiteral("The server kept %1 of the %2 bytes sent.").arg(stored).arg(expected));
-    }
-    return Result::success();  // 213 with the size, or a server that cannot tell
+    // 213 with the size, or a server that cannot tell
+    return CheckStoredSize(code == 213 && number ? stored : -1, expected);
 }
 
 qint64 FtpClient::resumeOffset(const QString& absolute, qint64 size) {
@@ -140,9 +150,5 @@ Result FtpClient::checkStoredSize(const QString& absolute, qint64 expected) {
             QStringLiteral("The server cannot tell the size of the file it received: %1")
                 .arg(asked.message()));
     }
-    if (stored >= 0 && stored != expected) {
-        return Result::failure(
-            QStringLiteral("The server kept %1 of the %2 bytes sent.").arg(stored).arg(expected));
-    }
-    return Result::success();
+    return CheckStoredSize(stored, expected);
 }

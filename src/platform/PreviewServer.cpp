@@ -350,3 +350,5 @@ void PreviewServer::respond(const QHttpServerRequest& request, QTcpSocket* socke
         new FileSender(std::move(file), range, socket);
     }
 }
+
+#include "moc_PreviewServer.cpp"

@@ -111,3 +111,5 @@ bool SingleInstance::handOver(const QString& file, int timeoutMs) const {
     }
     return socket.readLine() == kAnswer;
 }
+
+#include "moc_SingleInstance.cpp"

@@ -377,3 +377,5 @@ void SongListModel::albumsReordered(const QList<int>& order) {
         m_album = int(order.indexOf(m_album));
     }
 }
+
+#include "moc_PlaylistModels.cpp"

@@ -375,3 +375,5 @@ void RemoteProbe::threadDone() {
     m_shared->multi = nullptr;
     Q_EMIT finished(m_shared->cancelled);
 }
+
+#include "moc_RemoteProbe.cpp"

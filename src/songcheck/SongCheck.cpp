@@ -156,3 +156,5 @@ void SongCheck::probeFinished(bool cancelled) {
     m_running = false;
     Q_EMIT finished(cancelled || m_cancelled);
 }
+
+#include "moc_SongCheck.cpp"

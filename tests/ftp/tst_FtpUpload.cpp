@@ -152,6 +152,90 @@ private Q_SLOTS:
         QVERIFY(upload->hasEnded());
     }
 
+    // Small files wait under their temporary names until their folder is done; one listing
+    // then shows what the server holds of each before they go in place. A folder of fewer
+    // files, and a file the listing leaves out, are asked about one by one (SIZE).
+    void aFolderOfSmallFilesIsCheckedByOneListing_data() {
+        QTest::addColumn<bool>("machineListing");
+        QTest::addColumn<QString>("listStyle");
+        QTest::addColumn<int>("listAll");    // "LIST -a" commands
+        QTest::addColumn<int>("sizeAsked");  // SIZE of a temporary name
+        // Asked one by one: the two files of "sub", the one of "other" and the manifest.
+        QTest::newRow("machine listing") << true << QString() << 0 << 4;
+        QTest::newRow("LIST -a, as vsftpd needs")
+            << false << QStringLiteral("hides-dots") << 2 << 4;
+        // Asked once; the plain listing leaves out the temporary names, so each is asked alone.
+        QTest::newRow("LIST options refused")
+            << false << QStringLiteral("refuses-options") << 1 << 8;
+    }
+    void aFolderOfSmallFilesIsCheckedByOneListing() {
+        QFETCH(bool, machineListing);
+        QFETCH(QString, listStyle);
+        QFETCH(int, listAll);
+        QFETCH(int, sizeAsked);
+        ScratchFolder local;
+        ScratchFolder root;
+        for (const char* name : {"a.txt", "b.txt", ".htaccess", "c d.txt", "sub/e.txt"}) {
+            local.write(QString::fromUtf8(name), PatternBytes(3000, quint32(qstrlen(name))));
+        }
+        local.write(QStringLiteral("sub/f.txt"), "f");
+        local.write(QStringLiteral("other/g.txt"), "g");
+        root.write(QStringLiteral("site/b.txt"), "old");
+        const QString log = root.path() + QStringLiteral("commands.log");
+        LocalFtpServer::Options options;
+        options.machineListing = machineListing;
+        options.listStyle = listStyle;
+        options.commandLog = log;
+        LocalFtpServer server(root.path() + QStringLiteral("site"), options);
+        START_SERVER(server);
+        FtpUpload upload(std::make_unique<FtpClient>(server.settings(), FtpTimeouts{15, 3}),
+                         local.path(), QStringLiteral("/"), nullptr, UploadOptions{});
+        QSignalSpy failed(&upload, &FtpUpload::failed);
+        QSignalSpy finished(&upload, &FtpUpload::finished);
+        upload.start();
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(failed.isEmpty(),
+                 failed.isEmpty() ? "" : qPrintable(failed.at(0).at(0).toString()));
+
+        const QString remote = root.path() + QStringLiteral("site/");
+        for (const QString& file : filesBelow(local.path())) {
+            QVERIFY2(readAll(remote + file) == readAll(local.path() + file), qPrintable(file));
+        }
+        for (const QString& file : filesBelow(remote)) {
+            QVERIFY2(!file.endsWith(QLatin1String(".brelpart")), qPrintable(file));
+        }
+        const QStringList commands = QString::fromUtf8(readAll(log)).split(QLatin1Char('\n'));
+        const auto count = [&](const QRegularExpression& pattern) {
+            return int(commands.filter(pattern).size());
+        };
+        QCOMPARE(count(QRegularExpression(QStringLiteral("^LIST -a"))), listAll);
+        QCOMPARE(count(QRegularExpression(QStringLiteral("^SIZE .*\\.brelpart$"))), sizeAsked);
+    }
+
+    // The same check finds a file the server kept short, and that file never goes in place.
+    void aShortFileInACheckedFolderStaysOut() {
+        ScratchFolder local;
+        ScratchFolder root;
+        local.write(QStringLiteral("a.txt"), "a");
+        local.write(QStringLiteral("big.swf"), PatternBytes(100 * 1024, 5));
+        local.write(QStringLiteral("c.txt"), "c");
+        LocalFtpServer::Options options;
+        options.fault = QStringLiteral("truncate");
+        LocalFtpServer server(root.path(), options);
+        START_SERVER(server);
+        FtpUpload upload(std::make_unique<FtpClient>(server.settings(), FtpTimeouts{15, 3}),
+                         local.path(), QStringLiteral("/"), nullptr, UploadOptions{});
+        QSignalSpy failed(&upload, &FtpUpload::failed);
+        QSignalSpy finished(&upload, &FtpUpload::finished);
+        upload.start();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(),
+                 QStringLiteral("big.swf: The server kept 65536 of the 102400 bytes sent."));
+        QVERIFY(!QFile::exists(root.path() + QStringLiteral("big.swf")));
+        QVERIFY(!QFile::exists(root.path() + QStringLiteral(".brelmanifest.json")));
+    }
+
     void missingRemoteFolderFails() {
         ScratchFolder local;
         ScratchFolder root;

@@ -35,6 +35,9 @@ bool LocalFtpServer::start(QString& error) {
     if (m_options.windowsListing) {
         arguments << QStringLiteral("--windows-listing");
     }
+    if (!m_options.listStyle.isEmpty()) {
+        arguments << QStringLiteral("--list-style") << m_options.listStyle;
+    }
     if (!m_options.commandLog.isEmpty()) {
         arguments << QStringLiteral("--command-log") << m_options.commandLog;
     }

@@ -19,7 +19,10 @@ public:
         QString fault;
         bool capitals = false;        // every listing shows the names in capitals
         bool windowsListing = false;  // LIST in Windows style (with machineListing false)
-        QString commandLog;           // a file that receives every command line
+        // "hides-dots": LIST leaves out names that begin with a dot unless asked with "-a", as
+        // vsftpd does; "refuses-options": LIST also answers "-a" with 501.
+        QString listStyle;
+        QString commandLog;  // a file that receives every command line
         // Explicit TLS required, with this PEM file (certificate and key); the server makes a
         // self-signed one there when the file does not exist.
         QString tlsCertificate;

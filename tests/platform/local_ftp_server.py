@@ -73,9 +73,12 @@ class ListingFS(AbstractedFS):
     the style of Windows servers ("01-16-24  02:15PM       <DIR>          name")."""
     capitals = False
     windows = False
+    hides_dots = False  # LIST leaves out names that begin with a dot, unless asked with "-a"
 
     def listdir(self, path):
         names = super().listdir(path)
+        if self.hides_dots and not getattr(self.cmd_channel, "list_all", True):
+            names = [n for n in names if not n.startswith(".")]
         return [n.upper() for n in names] if self.capitals else names
 
     def format_list(self, basedir, listing, ignore_err=True):
@@ -120,6 +123,9 @@ def main():
     parser.add_argument("--capitals", action="store_true", help="list names in capitals")
     parser.add_argument("--windows-listing", action="store_true",
                         help="send LIST in the style of Windows servers")
+    parser.add_argument("--list-style", choices=("hides-dots", "refuses-options"),
+                        help="LIST leaves out names that begin with a dot unless asked with -a, "
+                        "as vsftpd does; or it also refuses every option such as -a")
     parser.add_argument("--command-log", help="append every command received to this file")
     parser.add_argument("--port", type=int, default=0, help="listen here; 0: any free port")
     parser.add_argument("--tls", metavar="PEM",
@@ -156,10 +162,16 @@ def main():
             if args.command_log:
                 with open(args.command_log, "a", encoding="utf8") as log:
                     log.write(line + "\n")
+            option = cmd == "LIST" and (arg or "").startswith("-")
+            if option and args.list_style == "refuses-options":
+                self.respond("501 Invalid option.")
+                return None
+            self.list_all = cmd != "LIST" or (option and "a" in arg)
             return super().pre_process_command(line, cmd, arg)
 
     ListingFS.capitals = args.capitals
     ListingFS.windows = args.windows_listing
+    ListingFS.hides_dots = args.list_style is not None
     Handler.abstracted_fs = ListingFS
 
     Handler.authorizer = authorizer
