@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The `brelplayer` command runs its verbs without the window libraries: neither its link nor a
-# run of a verb may bring in Qt Gui, Widgets, WebEngine or a display library. The window program
-# must bring them in, which shows the patterns below still match what they are meant to.
+# run of a verb may bring in Qt Gui, Widgets, WebEngine or a display library, nor the preview's
+# web server (Qt Network, HTTP Server, WebSockets). The window program must bring them in, which
+# shows the patterns below still match what they are meant to.
 # Usage: light_start_check.sh COMMAND WINDOW_PROGRAM
 set -euo pipefail
 command=$1
 window=$2
-heavy='lib(Qt6(Gui|Widgets|OpenGL|WebEngine[A-Za-z]*|Quick|Qml)|GL|EGL|X11|xcb)\.so'
+heavy='lib(Qt6(Gui|Widgets|OpenGL|WebEngine[A-Za-z]*|Quick|Qml|Network|HttpServer|WebSockets)|GL|EGL|X11|xcb)\.so'
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -18,6 +19,7 @@ if grep -E "$heavy" <<<"$linked"; then
 fi
 grep -q 'libQt6Core\.so' <<<"$linked" || fail "ldd printed no Qt Core for $command: $linked"
 grep -qE 'libQt6Widgets\.so' <(ldd "$window") || fail "$window does not link Qt Widgets"
+grep -qE 'libQt6HttpServer\.so' <(ldd "$window") || fail "$window does not link Qt HTTP Server"
 
 # What a verb run loads, plugins included: the loader's own account.
 work=$(mktemp -d)
