@@ -428,15 +428,17 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent,
     const QString remote = m_remoteFolder + item.relativePath;
     const int total = int(plan.files.size());
     Q_EMIT fileStarted(index + 1, total, local, remote);
-    Q_EMIT bytesSent(0, item.size, allSent, plan.totalBytes);
+    if (index == 0) {
+        Q_EMIT bytesSent(0, item.size, allSent, plan.totalBytes);
+    }
 
-    // The first bytes are reported at once, then at most every 50 ms, so that a fast transfer
-    // does not flood the window.
+    // Bytes are reported every 50 ms while a file travels, and once when it has arrived: a small
+    // file is then one report, not a flood of events for the window, each waking it.
     QElapsedTimer sinceReport;
     sinceReport.start();
     qint64 lastSent = 0;
     const auto progress = [&](qint64 sent, qint64) {
-        if (sent > lastSent && (lastSent == 0 || sinceReport.elapsed() >= 50)) {
+        if (sent > lastSent && sinceReport.elapsed() >= 50) {
             lastSent = sent;
             sinceReport.restart();
             Q_EMIT bytesSent(sent, item.size, allSent + sent, plan.totalBytes);

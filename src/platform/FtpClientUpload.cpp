@@ -11,6 +11,7 @@ namespace {
 
 struct UploadState {
     QFile* file = nullptr;
+    qint64 size = 0;  // asked once: QFile::size() asks the system each time
     const FtpClient::Progress* progress = nullptr;
     const std::atomic<bool>* abandoned = nullptr;
     qint64 offset = 0;  // bytes the server had before this transfer
@@ -43,8 +44,7 @@ int seekFile(void* userData, curl_off_t offset, int origin) {
 int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
     auto* state = static_cast<UploadState*>(userData);
     if (state->abandoned->load() ||
-        (*state->progress &&
-         !(*state->progress)(state->offset + qint64(sent), state->file->size()))) {
+        (*state->progress && !(*state->progress)(state->offset + qint64(sent), state->size))) {
         state->cancelled = true;
         return 1;
     }
@@ -73,9 +73,9 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     if (Result ready = connectedPath(remotePath, absolute); !ready) {
         return ready;
     }
-    UploadState state{&file, &progress, &m_abandoned};
+    UploadState state{&file, file.size(), &progress, &m_abandoned};
     if (start == UploadStart::Resume) {
-        state.offset = resumeOffset(absolute, file.size());
+        state.offset = resumeOffset(absolute, state.size);
     }
     CURL* curl = m_session->begin(urlFor(absolute, false));
     if (curl != nullptr) {
@@ -86,7 +86,7 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
         curl_easy_setopt(curl, CURLOPT_READDATA, &state);
         curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &seekFile);
         curl_easy_setopt(curl, CURLOPT_SEEKDATA, &state);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(state.size));
         curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(state.offset));
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &reportProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
@@ -117,7 +117,7 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
     if (!checkNow) {
         return sent;
     }
-    return sftp() ? checkStoredSize(absolute, file.size()) : checkSizeReply(file.size());
+    return sftp() ? checkStoredSize(absolute, state.size) : checkSizeReply(state.size);
 }
 
 Result FtpClient::checkSizeReply(qint64 expected) {

@@ -67,6 +67,10 @@ CURL* FtpClient::Session::begin(const QByteArray& url) {
     curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR,
                      m_protocol == FtpProtocol::Sftp ? "sftp" : "ftp");
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    // libcurl keeps a name-cache entry for every host and port it connects to, data connections
+    // included, and walks them all before each connection: an upload of thousands of files spent
+    // a tenth of its time there. The control connection stays open, so nothing is looked up twice.
+    curl_easy_setopt(m_curl, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errors);
     if (!m_user.isEmpty()) {  // none: libcurl logs in as "anonymous"
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_user.constData());
