@@ -186,6 +186,12 @@ std::future<QHash<QString, QByteArray>> TFtpThread::readHashesAside(
             unread << item.relativePath;
         }
     }
+    if (unread.isEmpty()) {
+        // Nothing to read: no thread to start, which an unchanged upload would wait for.
+        std::promise<QHash<QString, QByteArray>> none;
+        none.set_value({});
+        return none.get_future();
+    }
     return std::async(std::launch::async, [&fileHashes, &quit, unread, root = m_localRoot] {
         QHash<QString, QByteArray> read;
         for (const QString& path : unread) {
