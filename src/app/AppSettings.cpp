@@ -41,11 +41,12 @@ Result AppSettingsFile::createIfMissing() {
 
 void AppSettingsFile::readStartupValues(AppSettings& s, const DefaultFolders& defaults) const {
     const AppSettings fresh;
-    auto text = [this](const QString& key, const QString& fallback) {
-        return m_file.readString(kSection, key, fallback);
+    const ProfileFile::Snapshot file = m_file.snapshot();
+    auto text = [&file](const QString& key, const QString& fallback) {
+        return file.readString(kSection, key, fallback);
     };
-    s.cbdefs = m_file.readInteger(kSection, QStringLiteral("cbdefs"), fresh.cbdefs);
-    s.bsan = m_file.readInteger(kSection, QStringLiteral("bsan"), fresh.bsan);
+    s.cbdefs = file.readInteger(kSection, QStringLiteral("cbdefs"), fresh.cbdefs);
+    s.bsan = file.readInteger(kSection, QStringLiteral("bsan"), fresh.bsan);
     s.defmf = existingFolderOr(text(QStringLiteral("defmf"), defaults.defmf), defaults.defmf);
     s.defif = existingFolderOr(text(QStringLiteral("defif"), defaults.defif), defaults.defif);
     s.defpf = existingFolderOr(text(QStringLiteral("defpf"), defaults.defpf), defaults.defpf);

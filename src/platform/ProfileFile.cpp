@@ -228,10 +228,29 @@ bool ProfileFile::exists() const {
 
 QString ProfileFile::readString(const QString& section, const QString& key,
                                 const QString& defaultValue) const {
-    Lines file;
-    if (readLines(m_path, file) != ReadStatus::Ok) {
+    return snapshot().readString(section, key, defaultValue);
+}
+
+int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    return snapshot().readInteger(section, key, defaultValue);
+}
+
+ProfileFile::Snapshot ProfileFile::snapshot() const {
+    Snapshot taken;
+    QFile file(m_path);
+    taken.m_read = file.open(QIODevice::ReadOnly);
+    if (taken.m_read) {
+        taken.m_content = QString::fromUtf8(file.readAll());
+    }
+    return taken;
+}
+
+QString ProfileFile::Snapshot::readString(const QString& section, const QString& key,
+                                          const QString& defaultValue) const {
+    if (!m_read) {
         return defaultValue;
     }
+    const Lines file = splitLines(m_content);
     const Location where = locate(file.lines, section, key);
     if (where.key < 0) {
         return defaultValue;
@@ -239,7 +258,8 @@ QString ProfileFile::readString(const QString& section, const QString& key,
     return readForm(where.value).left(kMaxValueLength);
 }
 
-int ProfileFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+int ProfileFile::Snapshot::readInteger(const QString& section, const QString& key,
+                                       int defaultValue) const {
     const QString text = readString(section, key, QString());
     // A missing key and an empty value both read as the default.
     return parseInteger(text, defaultValue);

@@ -29,6 +29,21 @@ public:
                        const QString& defaultValue = {}) const;
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
 
+    // The file as one reading found it, for many values read together: the same rules, one
+    // opening of the file instead of one per value.
+    class Snapshot {
+    public:
+        QString readString(const QString& section, const QString& key,
+                           const QString& defaultValue = {}) const;
+        int readInteger(const QString& section, const QString& key, int defaultValue) const;
+
+    private:
+        friend class ProfileFile;
+        QString m_content;
+        bool m_read = false;  // false: the file is missing or could not be read
+    };
+    Snapshot snapshot() const;
+
     // False when the file could not be replaced, or when a name or value holds a line break
     // (or a name holds '[', ']' or '='), which the format cannot carry.
     bool writeString(const QString& section, const QString& key, const QString& value);
