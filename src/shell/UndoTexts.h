@@ -5,9 +5,10 @@
 
 struct LanguageTexts;
 
-// The texts of the Edit menu's Undo and Redo items in one language. A step keeps its English
-// name in the history and is shown by it: "&Undo Add Album" in English, "&Rückgängig: Album
-// hinzufügen" in German. Whatever a language file leaves out is shown in English.
+// The texts of the Edit menu's Undo and Redo items in one language. The history records each
+// step under its English name, which is looked up here when the item is named, so a step taken
+// before the language changed reads in the new one: "&Undo Add Album" in English, "&Rückgängig:
+// Album hinzufügen" in German. Whatever a language file leaves out is shown in English.
 class UndoTexts {
 public:
     // English.
