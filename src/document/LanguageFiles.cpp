@@ -82,6 +82,17 @@ void readForm(pugi::xml_node section, LanguageTexts& out) {
     out.forms.append(form);
 }
 
+void readUndoSteps(pugi::xml_node section, LanguageTexts& out) {
+    if (const QString join = attributeTextAt(section, 1); !join.isEmpty()) {
+        out.undoStepJoin = join;
+    }
+    for (pugi::xml_node child : section.children()) {
+        if (child.type() == pugi::node_element) {
+            out.undoSteps.append({attributeTextAt(child, 1), elementText(child)});
+        }
+    }
+}
+
 void readSections(pugi::xml_node lang, LanguageTexts& out) {
     for (pugi::xml_node section : lang.children()) {
         if (isSection(section, "application")) {
@@ -93,6 +104,8 @@ void readSections(pugi::xml_node lang, LanguageTexts& out) {
             readFormCaptions(section, out);
         } else if (isSection(section, "form")) {
             readForm(section, out);
+        } else if (isSection(section, "undosteps")) {
+            readUndoSteps(section, out);
         }
     }
 }

@@ -33,6 +33,10 @@ struct LanguageTexts {
     QString applicationTitle;                     // empty: the title stays as it is
     QList<QPair<QString, QString>> formCaptions;  // window name, caption
     QList<FormTexts> forms;
+    // How the Edit menu names the step Undo and Redo act on ("%1" the verb, "%2" the step; empty
+    // when the file gives none), and the steps' names by their English names, in file order.
+    QString undoStepJoin;
+    QList<QPair<QString, QString>> undoSteps;
 };
 
 // The language a window set should show, as chosen by ChooseLanguage.
@@ -57,7 +61,9 @@ QString LanguageFilePath(const QString& exeDir, const QString& code);
 Result ReadLanguageList(const QString& path, QList<LanguageEntry>& out);
 
 // Reads a language file: the first `lang` element of the document holds the sections, whose names
-// compare without letter case (`application`, `formcaptions`, `form`; anything else is ignored).
+// compare without letter case (`application`, `formcaptions`, `form`, `undosteps`; anything else
+// is ignored). The first attribute of `undosteps` is the join, that of each of its elements the
+// step's English name, and the element's text its name in the language.
 // A control entry's `text` and `hint` children are matched exactly; a missing child gives an
 // empty text and of two children of one name the last counts. A file without a `lang` element
 // fails like one that does not parse.

@@ -11,13 +11,13 @@
 #include "app/AppTitle.h"
 #include "document/PlayerDocument.h"
 #include "platform/FolderOps.h"
-#include "platform/PreviewServer.h"
-#include "platform/ShockwaveDurud.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
-#include "publishing/PagePreview.h"
+#include "shell/HistoryController.h"
+#include "shell/MainFrame.h"
 #include "shell/MenuStyle.h"
 #include "shell/OptionsController.h"
+#include "shell/PreviewController.h"
 #include "shell/ProjectController.h"
 #include "shell/PublishingController.h"
 #include "shell/Recent.h"
@@ -42,20 +42,20 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
     setUpFileDrops();
     setObjectName(QStringLiteral("frmMain"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        placeOnScreen(screen->geometry());
+        m_frame->placeOnScreen(screen->geometry());
     }
-    restorePlacement();
+    m_frame->restorePlacement();
     m_folders = ResolveAppFolders(inputs);
     prepareFolders();
     setUpPreview();
     loadSettings();
-    m_preview->setLanguage(m_settings.Language);
+    m_previews->live().setLanguage(m_settings.Language);
     setUpControllers();
     // Whatever an earlier run left in the working folder is discarded before any project can be
     // opened.
     ClearFolder(m_folders.WorkDir);
     enterNoProjectState();
-    applyAutoRefreshSetting();
+    m_previews->applyAutoRefresh(m_settingsFile->readAutoRefresh() == 1);
     m_programCaption = QString(kCaptionFormat).replace(QStringLiteral("%s"), ApplicationTitle());
     updateCaption();
     m_creating = false;
@@ -63,8 +63,7 @@ TfrmMain::TfrmMain(const FolderInputs& inputs, UserDialogs& dialogs, QWidget* pa
 
 void TfrmMain::setUpForm() {
     ui->setupUi(this);
-    setUpResizing();
-    setUpSplitters();
+    m_frame = std::make_unique<MainFrame>(*this, *ui);
     setUpToolIcons();
     setUpListMenus();
     m_menuStyle = ApplyMenuStyle(this, {QStringLiteral("miRecent")});
@@ -72,10 +71,7 @@ void TfrmMain::setUpForm() {
     ui->miImport->setVisible(false);
     ui->miLang->menuAction()->setVisible(false);
     setRecentCount(0);
-    ui->miAutoRefresh->setCheckable(true);
-    connect(ui->miAutoRefresh, &QAction::toggled, this, &TfrmMain::miAutoRefreshToggled);
     connect(ui->miExit, &QAction::triggered, this, &QWidget::close);
-    connect(ui->CtrlPage, &QTabWidget::currentChanged, this, &TfrmMain::pageChanged);
     connect(ui->miAbout, &QAction::triggered, this, &TfrmMain::showAboutBox);
     connectHelpCommands();
     setUpKeyboard();
@@ -111,28 +107,41 @@ void TfrmMain::setUpListMenus() {
 }
 
 void TfrmMain::setUpPreview() {
-    // The movie path starts empty; the first showing loads the no-project placeholder directly.
-    m_preview = new LivePreview(ui->SwfPlayer, ui->sbSwfPlayer, m_folders.ExeDir, this);
-    m_pagePreview = new PagePreview(PreviewServer::shared(), m_dialogs, this);
-    connect(this, &TfrmMain::previewRefreshRequested, this, &TfrmMain::RequestPreviewRefresh);
-    connect(ui->miRefresh, &QAction::triggered, this, &TfrmMain::ForcePreviewRefresh);
+    m_previews = std::make_unique<PreviewController>(
+        m_folders.ExeDir, m_dialogs,
+        PreviewController::Collaborators{*ui->SwfPlayer, *ui->sbSwfPlayer, *ui->miRefresh,
+                                         *ui->miAutoRefresh, *m_songEditor, [this](bool on) {
+                                             m_settings.autorefresh = on ? 1 : 0;
+                                             reportSettingsWrite(
+                                                 m_settingsFile->writeAutoRefresh(on));
+                                         }});
     shareWithButton(ui->miRefresh, ui->ToolButton8);
+    PreviewController* previews = m_previews.get();
+    connect(m_frame.get(), &MainFrame::pageChangedByUser, previews, &PreviewController::pageLeft);
+    connect(m_playlist.get(), &PlaylistController::previewRefreshRequested, previews,
+            &PreviewController::RequestPreviewRefresh);
+    connect(m_playlist.get(), &PlaylistController::previewReloadRequested, previews,
+            &PreviewController::ForcePreviewRefresh);
+}
+
+LivePreview& TfrmMain::preview() const {
+    return m_previews->live();
 }
 
 const QString& TfrmMain::previewMoviePath() const {
-    return m_preview->previewMoviePath();
+    return preview().previewMoviePath();
 }
 
 bool TfrmMain::previewAutoRefresh() const {
-    return m_preview->autoRefresh();
+    return preview().autoRefresh();
+}
+
+PagePreview& TfrmMain::pagePreview() const {
+    return m_previews->pages();
 }
 
 void TfrmMain::RequestPreviewRefresh() {
-    m_preview->RequestPreviewRefresh();
-}
-
-void TfrmMain::ForcePreviewRefresh() {
-    m_preview->ForcePreviewRefresh();
+    m_previews->RequestPreviewRefresh();
 }
 
 void TfrmMain::enterNoProjectState() {
@@ -146,47 +155,29 @@ void TfrmMain::setRecentCount(int count) {
 }
 
 void TfrmMain::showPageSongs() {
-    m_switchingPagesInCode = true;
-    ui->CtrlPage->setCurrentWidget(ui->tsSongs);
-    m_switchingPagesInCode = false;
-}
-
-void TfrmMain::pageChanged() {
-    // Leaving a page with a typed edit still pending: let the preview catch up with it.
-    if (!m_switchingPagesInCode && m_songEditor->isPending()) {
-        Q_EMIT previewRefreshRequested();
-    }
+    m_frame->showPage(ui->tsSongs);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (m_firstShowDone) {
+    if (!m_frame->takeFirstShow()) {
         return;
     }
-    m_firstShowDone = true;
     LoadLanguages();
     m_projectController->loadRecentList();
     // Until a project is open the preview shows the placeholder movie of the language.
-    m_preview->showPlaceholder();
+    m_previews->live().showPlaceholder();
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        KeepPreviewInFront();
+        m_previews->KeepPreviewInFront();
         if (m_projectController->takeStartWizardPending()) {
             // Shown from the event loop, not from inside the activation being handled.
             QTimer::singleShot(0, m_projectController.get(), &ProjectController::runStartWizard);
         }
     }
-}
-
-void TfrmMain::KeepPreviewInFront() {
-    TShockwaveDurudEx* preview = ui->SwfPlayer;
-    if (preview->isEnabled() && preview->isVisible() && preview->focusPolicy() != Qt::NoFocus) {
-        preview->setFocus();
-    }
-    ui->sbSwfPlayer->update();
 }
 
 void TfrmMain::prepareFolders() {
@@ -200,22 +191,6 @@ void TfrmMain::loadSettings() {
     // Corrected folder and song paths are written back at once.
     SaveDefaults();
     m_settings.Language = m_settingsFile->readLanguage();
-}
-
-void TfrmMain::applyAutoRefreshSetting() {
-    const bool on = m_settingsFile->readAutoRefresh() == 1;
-    {
-        const QSignalBlocker quiet(ui->miAutoRefresh);
-        ui->miAutoRefresh->setChecked(on);
-    }
-    // The toggle handler runs once so the normalised value (1 or 0) is written back.
-    miAutoRefreshToggled(on);
-}
-
-void TfrmMain::miAutoRefreshToggled(bool checked) {
-    m_preview->setAutoRefresh(checked);
-    m_settings.autorefresh = checked ? 1 : 0;
-    reportSettingsWrite(m_settingsFile->writeAutoRefresh(checked));
 }
 
 void TfrmMain::SaveDefaults() {
@@ -258,7 +233,7 @@ void TfrmMain::shutDown() {
     }
     m_shutDownDone = true;
     // The recent list reaches the user's settings only here, at the end of a run.
-    if (m_firstShowDone) {
+    if (m_frame->shownOnce()) {
         if (const Result saved = m_projectController->recentItems()->Save(
                 *TRecentItems::userStore(), TRecentItems::storeKey());
             !saved) {
@@ -266,9 +241,7 @@ void TfrmMain::shutDown() {
         }
     }
     SaveDefaults();
-    if (m_firstShowDone) {
-        rememberPlacement();
-    }
+    m_frame->rememberPlacement();
     SetCommandState(false);
     ClearFolder(m_folders.WorkDir);
     RemoveScratchDir(m_folders.ScratchDir);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -21,9 +20,12 @@ class QToolButton;
 enum class MediaFolder;
 enum class DropPlace;
 class QMenu;
+class HistoryController;
 class LivePreview;
+class MainFrame;
 class PagePreview;
 class PlayerDocument;
+class PreviewController;
 class QProxyStyle;
 class SkinChooser;
 class OptionsController;
@@ -41,9 +43,10 @@ namespace Ui {
 class TfrmMain;
 }
 
-// The main window: owner of everything that lives for the whole run (folders, settings, preview
-// state) and of the form with the command table. Creating it runs the start-up work that belongs
-// to the window; closing it runs the shut-down.
+// The main window: owner of everything that lives for the whole run (folders, settings), of the
+// form with the command table, and of one object per concern: the frame, the previews, the edit
+// history and the command controllers. Creating it runs the start-up work that belongs to the
+// window; closing it runs the shut-down.
 class TfrmMain : public QMainWindow, public PlayerDocumentView {
     Q_OBJECT
 public:
@@ -54,17 +57,19 @@ public:
     AppSettings& settings() { return m_settings; }
     AppSettingsFile& settingsFile() { return *m_settingsFile; }
     UserDialogs& dialogs() { return m_dialogs; }
-    const QString& previewMoviePath() const;
     const QString& projectDialogFolder() const;
-    bool previewAutoRefresh() const;
+    // Size and place, splitters and pages.
+    MainFrame& frame() const { return *m_frame; }
+    // The live preview and the pages shown in the user's browser, and when they reload.
+    PreviewController& previews() const { return *m_previews; }
     // The live preview: its movie, its refresh timer and the skin layout.
-    LivePreview& preview() const { return *m_preview; }
+    LivePreview& preview() const;
+    const QString& previewMoviePath() const;
+    bool previewAutoRefresh() const;
     // Shows pages in the user's browser from the preview server.
-    PagePreview& pagePreview() const { return *m_pagePreview; }
+    PagePreview& pagePreview() const;
     // Reload the preview one second after the first request (only while auto-refresh is on).
     void RequestPreviewRefresh();
-    // Reload the preview one second from now whatever auto-refresh says.
-    void ForcePreviewRefresh();
     // The form's controls, for the collaborators that carry out the commands.
     Ui::TfrmMain& form() const { return *ui; }
 
@@ -77,11 +82,6 @@ public:
     // Switches every project command, the preview, the page control, the lists and the editors
     // on or off together, by whether a project is open.
     void SetCommandState(bool projectOpen);
-    // Sizes and places the window for a screen of this geometry (done at creation for the
-    // primary screen).
-    void placeOnScreen(const QRect& screen);
-    // Gives the preview the keyboard focus when it can take it and repaints its scroll box.
-    void KeepPreviewInFront();
     // "Open Recent" is offered only when there is something to open.
     void setRecentCount(int count);
 
@@ -101,7 +101,7 @@ public:
     // back to it clears the flag again.
     void setModified(bool modified = true);
     // Undo and Redo of every change to the document.
-    DocumentHistory& history() const { return *m_history; }
+    DocumentHistory& history() const;
     // Undo and Redo, after the pending edit is committed (it is the newest change).
     void UndoEdit();
     void RedoEdit();
@@ -162,25 +162,16 @@ public:
     void applySkinType(const QString& type) override;
     void documentChanged() override;
 
-Q_SIGNALS:
-    // The preview should reload soon (several requests within a moment become one reload).
-    void previewRefreshRequested();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private Q_SLOTS:
-    void miAutoRefreshToggled(bool checked);
-    void pageChanged();
     void showAboutBox();
 
 private:
     void setUpForm();
-    void setUpSplitters();
-    void applyEditHeight();
     void setUpToolIcons();
     void setUpListMenus();
     void connectHelpCommands();
@@ -194,18 +185,13 @@ private:
     void colourListsAndEditors(bool projectOpen);
     void prepareFolders();
     void loadSettings();
-    void applyAutoRefreshSetting();
     // The close query: the save-changes prompt for an open project is asked here; without one
     // nothing stops the window from closing.
     bool closeQueryAllowsClose();
     void shutDown();
 
-    // Caption, size and place, and dropped files, in uMainFrame.cpp.
+    // Caption and dropped files, in uMainFrame.cpp.
     void updateCaption();
-    void setUpResizing();
-    void applyPreviewBandHeight();
-    void restorePlacement();
-    void rememberPlacement() const;
     void setUpFileDrops();
     void takeFileDrop(const QList<QUrl>& urls, DropPlace place);
 
@@ -221,8 +207,6 @@ private:
     }
     QList<QLineEdit*> committableEditors() const;
     void setUpHistory();
-    // The lists show the document again after Undo or Redo, near the place they showed.
-    void showRestoredDocument(const Result& outcome);
 
     // The Language menu, in uMainLanguage.cpp.
     void fillLanguageMenu(const QList<LanguageEntry>& languages);
@@ -239,30 +223,23 @@ private:
     AppFolders m_folders;
     AppSettings m_settings;
     std::unique_ptr<AppSettingsFile> m_settingsFile;
-    LivePreview* m_preview = nullptr;
-    PagePreview* m_pagePreview = nullptr;
     bool m_creating = true;
     bool m_settingsErrorShownWhileCreating = false;
     bool m_shutDownDone = false;
-    bool m_switchingPagesInCode = false;
-    bool m_firstShowDone = false;
+    std::unique_ptr<MainFrame> m_frame;
+    std::unique_ptr<PreviewController> m_previews;
     std::unique_ptr<PlayerDocument> m_document;
     // Declared after the document it writes to, so it goes first.
     std::unique_ptr<SongEditorController> m_songEditor;
-    DocumentHistory* m_history = nullptr;
-    // Declared after the document, the song editor and the settings it works with, so it goes
-    // before them.
+    // Declared after the document and the song editor it works with, so it goes before them.
+    std::unique_ptr<HistoryController> m_historyController;
+    // Declared after the document, the song editor, the history and the settings it works with,
+    // so it goes before them.
     std::unique_ptr<PlaylistController> m_playlist;
-    // Where the lists stood when Undo or Redo began.
-    PlaylistPlace m_placeBeforeRestore;
     // The caption without a project: the program's, or the language file's.
     QString m_programCaption;
     // The skin shows song pictures; without that the picture's Local and Remote do nothing.
     std::unique_ptr<SongPanel> m_songPanel;
-    // The edit area's height chosen by the placement, kept until the user drags the splitter.
-    int m_editHeight = 0;
-    // The user has dragged the border between the preview band and the pages.
-    bool m_previewDragged = false;
 
     // The controllers, one per concern, in uMainControllers.cpp. The destructor resets them
     // first, each before the ones it uses, while the document, the song editor and the

@@ -1,4 +1,4 @@
-// The main window's command state, start-up placement, splitters and Help commands.
+// The main window's command state, tool icons, keyboard and Help commands.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -11,7 +11,7 @@
 #include "shell/EditorColours.h"
 #include "shell/HelpLinks.h"
 #include "shell/MainControls.h"
-#include "shell/MainPlacement.h"
+#include "shell/MainFrame.h"
 #include "shell/SongPanel.h"
 #include "shell/ToolIcons.h"
 #include "shell/uAbout.h"
@@ -25,11 +25,6 @@ namespace {
 void colourBase(QWidget* widget, bool projectOpen) {
     SetBaseColour(widget, projectOpen ? StandardBase(widget) : ButtonFace(widget));
 }
-
-// Panes may be made small by code (the edit area on a low screen); the splitters' own limit
-// keeps the user's drags above 120 pixels.
-constexpr int kSmallestPane = 40;
-constexpr int kAlbumPanelWidth = 290;
 
 }  // namespace
 
@@ -49,9 +44,7 @@ void TfrmMain::SetCommandState(bool projectOpen) {
     }
     colourBase(ui->ListAl, projectOpen);
     // Passing through another page makes every page repaint; the playlist page ends on top.
-    m_switchingPagesInCode = true;
-    ui->CtrlPage->setCurrentWidget(ui->tsButtons);
-    m_switchingPagesInCode = false;
+    m_frame->showPage(ui->tsButtons);
     showPageSongs();
     colourBase(ui->ListSg, projectOpen);
     ui->ToolButton4->setDown(false);
@@ -71,52 +64,6 @@ void TfrmMain::colourListsAndEditors(bool projectOpen) {
              ui->edAName, song.title, song.composer, song.file, song.picture, ui->edComment}) {
         colourBase(editor, projectOpen);
     }
-}
-
-void TfrmMain::placeOnScreen(const QRect& screen) {
-    const MainPlacement placement = StartupPlacement(screen);
-    // The designed size is where the window starts; the user may make it larger or maximise it
-    // (the preview band takes the room), or as small as the designed limits.
-    setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(placement.geometry.size());
-    move(placement.geometry.topLeft());
-    m_editHeight = placement.compact ? kLowScreenEditHeight : kDesignedEditHeight;
-    applyEditHeight();
-}
-
-void TfrmMain::applyEditHeight() {
-    if (m_editHeight <= 0 || ui->splHorz->height() <= 0) {
-        return;
-    }
-    const int above = ui->splHorz->height() - ui->splHorz->handleWidth() - m_editHeight;
-    ui->splHorz->setSizes({above, m_editHeight});
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    // The splitter gets its height only when the window is laid out; until the user drags it,
-    // each new height keeps the edit area at the height the placement chose.
-    if (watched == ui->splHorz && event->type() == QEvent::Resize) {
-        applyEditHeight();
-    }
-    if (watched->objectName() == QLatin1String("splPreview") && event->type() == QEvent::Resize) {
-        applyPreviewBandHeight();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TfrmMain::setUpSplitters() {
-    for (QWidget* pane :
-         std::initializer_list<QWidget*>{ui->panAlbums, ui->panSongs, ui->splVert, ui->sbEdit}) {
-        pane->setMinimumSize(kSmallestPane, kSmallestPane);
-    }
-    ui->splVert->setSizes({kAlbumPanelWidth, kMainDesignedSize.width() - kAlbumPanelWidth});
-    ui->splVert->setStretchFactor(0, 0);
-    ui->splVert->setStretchFactor(1, 1);
-    ui->splHorz->setStretchFactor(0, 1);
-    ui->splHorz->setStretchFactor(1, 0);
-    ui->splHorz->installEventFilter(this);
-    connect(ui->splHorz, &QSplitter::splitterMoved, this, [this] { m_editHeight = 0; });
 }
 
 void TfrmMain::shareWithButton(QAction* command, QToolButton* button) {
@@ -144,7 +91,7 @@ void TfrmMain::connectHelpCommands() {
                 m_dialogs.error(this, HelpLinks::MissingGuideMessage(m_folders.ExeDir + page.file));
                 return;
             }
-            m_pagePreview->openAddress(this, url, HelpLinks::NoBrowserForGuideMessage(url));
+            pagePreview().openAddress(this, url, HelpLinks::NoBrowserForGuideMessage(url));
         });
     };
     opens(ui->miHelp, HelpLinks::userGuide());

@@ -8,7 +8,10 @@
 #include "platform/UserDialogs.h"
 #include "playlist/Housekeeping.h"
 #include "shell/DocumentHistory.h"
+#include "shell/HistoryController.h"
+#include "shell/MainFrame.h"
 #include "shell/OptionsController.h"
+#include "shell/PreviewController.h"
 #include "shell/ProjectController.h"
 #include "shell/PublishingController.h"
 #include "shell/SkinsController.h"
@@ -19,32 +22,35 @@
 #include "ui_uMain.h"
 
 TfrmMain::~TfrmMain() {
-    // The window's members go before its children. From here on nothing the history announces
-    // reaches the window, and the controllers go before the members they were handed, each
-    // before the ones it uses.
-    m_history->disconnect(this);
-    m_history->stack().disconnect(this);
+    // The window's members go before its children, whose signals may still fire as they go:
+    // every object that hears them or holds them goes here. The controllers go before the
+    // members they were handed, each before the ones it uses; the history (which the controllers
+    // record their steps in) and the previews (which they reload) after them; the frame, which
+    // hears the page control and the splitters, last.
     m_projectController.reset();
     m_publishingController.reset();
     m_skinsController.reset();
     m_optionsController.reset();
     m_playlist.reset();
+    m_historyController.reset();
+    m_previews.reset();
+    m_frame.reset();
 }
 
 void TfrmMain::setUpControllers() {
     const CommandContext context{*this, m_dialogs, m_folders, *m_document, *m_songEditor};
     m_optionsController = std::make_unique<OptionsController>(
-        context, OptionsController::Collaborators{*ui, m_settings, *m_history, *m_preview,
+        context, OptionsController::Collaborators{*ui, m_settings, history(), preview(),
                                                   [this] { SaveDefaults(); }});
     connect(m_optionsController.get(), &OptionsController::songPictureSupportChanged, this,
             &TfrmMain::setSongPictureSupported);
     m_skinsController = std::make_unique<SkinsController>(
-        context, SkinsController::Collaborators{*m_history, *m_preview, *ui->SwfPlayer,
+        context, SkinsController::Collaborators{history(), preview(), *ui->SwfPlayer,
                                                 *m_optionsController, [this] { setModified(); },
-                                                [this] { KeepPreviewInFront(); }});
+                                                [this] { m_previews->KeepPreviewInFront(); }});
     m_skinsController->connectCommands(ui->miCS, ui->miIPD, ui->miUpdatePlayer);
     m_publishingController = std::make_unique<PublishingController>(
-        context, PublishingController::Collaborators{m_settings, *m_settingsFile, *m_pagePreview,
+        context, PublishingController::Collaborators{m_settings, *m_settingsFile, pagePreview(),
                                                      *ui->SwfPlayer, [this] {
                                                          removeEmptyAlbums();
                                                          WriteButtonLinks();
@@ -61,7 +67,7 @@ void TfrmMain::setUpControllers() {
 
     m_projectController = std::make_unique<ProjectController>(
         context,
-        ProjectController::Collaborators{*m_history, *m_preview, *m_skinsController, *ui->SwfPlayer,
+        ProjectController::Collaborators{history(), preview(), *m_skinsController, *ui->SwfPlayer,
                                          *ui->pnlProgress},
         ProjectController::WindowSteps{[this](bool projectOpen) { SetCommandState(projectOpen); },
                                        [this] {
@@ -75,7 +81,7 @@ void TfrmMain::setUpControllers() {
                                        },
                                        [this] { addDefaultSongs(); },
                                        [this] { removeEmptyAlbums(); }, [this] { updateCaption(); },
-                                       [this] { KeepPreviewInFront(); }});
+                                       [this] { m_previews->KeepPreviewInFront(); }});
     m_projectController->connectCommands(ui->miNew, ui->miOPL, ui->miSPL, ui->miSas, ui->miClose,
                                          ui->ToolButton2, ui->miRecent);
     shareWithButton(ui->miNew, ui->ToolButton1);
@@ -151,7 +157,7 @@ void TfrmMain::addDefaultSongs() {
         setModified(false);
     }
     // The default songs are part of the new project, not edits to take back.
-    m_history->clear();
+    history().clear();
 }
 
 void TfrmMain::NewProject() {

@@ -1,35 +1,19 @@
-// The main window's frame: its caption, its size and place (remembered between runs), the room
-// the preview band takes when the window grows, and files dropped from a file manager.
-#include <QAction>
+// The main window's caption, and files dropped on it from a file manager.
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QMimeData>
-#include <QScreen>
-#include <QSettings>
-#include <QSplitter>
 
 #include <functional>
 
 #include "document/PlayerDocument.h"
 #include "platform/UserDialogs.h"
-#include "shell/DocumentHistory.h"
 #include "shell/FileDrops.h"
 #include "shell/MainCaption.h"
-#include "shell/MainPlacement.h"
 #include "shell/ProjectController.h"
-#include "shell/Recent.h"
 #include "shell/SongEditorController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
 namespace {
-
-constexpr int kPreviewBandHeight = 250;
-constexpr int kSmallestPagesHeight = 200;
-
-QString placementKey(const char* name) {
-    return QStringLiteral("Software/Brellin Durud Ridad Player/Window/") + QLatin1String(name);
-}
 
 bool carriesFiles(const QMimeData* data) {
     return data != nullptr && data->hasUrls() && !data->urls().isEmpty();
@@ -92,67 +76,6 @@ void TfrmMain::updateCaption() {
     setWindowTitle(
         MainCaption(m_programCaption, !documentPath().isEmpty(),
                     m_projectController ? m_projectController->projectFilePath() : QString()));
-}
-
-void TfrmMain::setUpResizing() {
-    // The preview band and the pages share the height below the tool bar; the band takes what
-    // the window gains, and the user may drag the border between them.
-    auto* split = new QSplitter(Qt::Vertical, ui->centralwidget);
-    split->setObjectName(QStringLiteral("splPreview"));
-    split->setChildrenCollapsible(false);
-    const int at = ui->layMain->indexOf(ui->panPlayer);
-    ui->layMain->removeWidget(ui->panPlayer);
-    ui->layMain->removeWidget(ui->CtrlPage);
-    split->addWidget(ui->panPlayer);
-    split->addWidget(ui->CtrlPage);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 0);
-    ui->layMain->insertWidget(at, split, 1);
-    ui->panPlayer->setMinimumHeight(kPreviewBandHeight);
-    // The pages' controls would ask for more than their designed height; on a low screen, or
-    // when the user gives the preview more, the edit area scrolls instead.
-    ui->CtrlPage->setMinimumHeight(kSmallestPagesHeight);
-    ui->panPlayer->setMaximumHeight(QWIDGETSIZE_MAX);
-    split->installEventFilter(this);
-    connect(split, &QSplitter::splitterMoved, this, [this] { m_previewDragged = true; });
-}
-
-void TfrmMain::applyPreviewBandHeight() {
-    auto* split = findChild<QSplitter*>(QStringLiteral("splPreview"));
-    if (split == nullptr || m_previewDragged || split->height() <= 0) {
-        return;
-    }
-    // At the designed window height the band has its designed height; what the window has
-    // beyond that is the band's.
-    const int band = kPreviewBandHeight + std::max(0, height() - kMainDesignedSize.height());
-    split->setSizes({band, std::max(0, split->height() - split->handleWidth() - band)});
-}
-
-void TfrmMain::restorePlacement() {
-    const auto store = TRecentItems::userStore();
-    const QRect remembered = store->value(placementKey("Geometry")).toRect();
-    const QScreen* screen = QGuiApplication::screenAt(remembered.center());
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect kept = KeptOnScreen(remembered, screen->availableGeometry(), minimumSize());
-    if (!kept.isValid()) {
-        return;
-    }
-    setGeometry(kept);
-    if (store->value(placementKey("Maximized")).toBool()) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
-}
-
-void TfrmMain::rememberPlacement() const {
-    const auto store = TRecentItems::userStore();
-    store->setValue(placementKey("Geometry"), normalGeometry());
-    store->setValue(placementKey("Maximized"), isMaximized());
-    store->sync();
 }
 
 void TfrmMain::setUpFileDrops() {

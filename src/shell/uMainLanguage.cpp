@@ -8,7 +8,9 @@
 #include "document/LanguageFiles.h"
 #include "platform/UserDialogs.h"
 #include "player/LivePreview.h"
+#include "shell/HistoryController.h"
 #include "shell/LanguageKeeper.h"
+#include "shell/PreviewController.h"
 #include "shell/uMain.h"
 #include "ui_uMain.h"
 
@@ -50,9 +52,11 @@ void TfrmMain::LoadLanguages() {
     // name and unsaved mark are put in front of it again.
     setWindowTitle(m_programCaption);
     keeper->apply(choice.texts, windows);
+    // Undo and Redo name their step after the verb the language gives them.
+    m_historyController->setTexts(UndoTexts(choice.texts));
     m_programCaption = windowTitle();
     updateCaption();
-    m_preview->setLanguage(m_settings.Language);
+    m_previews->live().setLanguage(m_settings.Language);
     CopyContextCaptions();
     if (ui->ListAl->currentRow() >= 0 && ui->ListAl->selectedCount() == 1) {
         ShowAlbum(ui->ListAl->currentRow());
@@ -102,7 +106,7 @@ void TfrmMain::SelectLanguage(int position) {
         LoadLanguages();
     }
     if (documentPath().isEmpty()) {
-        m_preview->showPlaceholder();  // the placeholder movie in the new language
+        m_previews->live().showPlaceholder();  // the placeholder movie in the new language
     }
 }
 

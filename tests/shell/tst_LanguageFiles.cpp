@@ -31,6 +31,29 @@ QString textOf(pugi::xml_node node) {
     return QString::fromUtf8(node.text().get());
 }
 
+// The join and the steps Undo and Redo name, by English name, of a language file.
+struct UndoSteps {
+    QString join;
+    QStringList names;
+    QMap<QString, QString> texts;
+};
+
+UndoSteps undoStepsOf(const QString& code) {
+    UndoSteps steps;
+    pugi::xml_document doc;
+    if (!load(doc, kLangDir + code + QStringLiteral("/lang.xml"))) {
+        return steps;
+    }
+    const pugi::xml_node section = doc.child("lang").child("undosteps");
+    steps.join = QString::fromUtf8(section.attribute("join").value());
+    for (pugi::xml_node step : section.children("step")) {
+        const QString name = QString::fromUtf8(step.attribute("name").value());
+        steps.names << name;
+        steps.texts.insert(name, textOf(step));
+    }
+    return steps;
+}
+
 // "caption:frmX" and "frmX/control" keys of a language file.
 QMap<QString, Entry> entriesOf(const QString& code) {
     QMap<QString, Entry> entries;
@@ -128,9 +151,10 @@ private Q_SLOTS:
                         std::strcmp(n.name(), "action") == 0);
             });
             if (!widget) {
-                // The pop-up menus, the Edit menu and Check Songs are built in code; the window
-                // test checks them.
-                QVERIFY2(name.startsWith("pmi") || name == "mnEdit" || name == "miSongCheck",
+                // The pop-up menus, the Edit menu with Undo and Redo, and Check Songs are built
+                // in code; the window tests check them.
+                QVERIFY2(name.startsWith("pmi") || name == "mnEdit" || name == "miUndo" ||
+                             name == "miRedo" || name == "miSongCheck",
                          name.constData());
                 continue;
             }
@@ -171,6 +195,34 @@ private Q_SLOTS:
         }
         // Names, "OK" and the like stay; a file that is mostly English is not a translation.
         QVERIFY2(same * 10 < english.size(), qPrintable(QString::number(same)));
+    }
+
+    // Every language names every step English names, each in its own words, and joins the verb
+    // and the step; English names each step by its own name.
+    void everyLanguageNamesEveryUndoStep_data() {
+        QTest::addColumn<QString>("code");
+        for (const char* code : {"en", "de", "fr", "es"}) {
+            QTest::newRow(code) << QString::fromLatin1(code);
+        }
+    }
+    void everyLanguageNamesEveryUndoStep() {
+        QFETCH(QString, code);
+        const UndoSteps english = undoStepsOf(QStringLiteral("en"));
+        const UndoSteps ours = undoStepsOf(code);
+        QVERIFY(english.names.size() >= 15);
+        QCOMPARE(ours.names, english.names);
+        QVERIFY2(
+            ours.join.contains(QStringLiteral("%1")) && ours.join.contains(QStringLiteral("%2")),
+            qPrintable(ours.join));
+        for (const QString& name : english.names) {
+            const QString text = ours.texts.value(name);
+            QVERIFY2(!text.isEmpty() && !hasMnemonic(text), qPrintable(name));
+            if (code == QStringLiteral("en")) {
+                QCOMPARE(text, name);
+            } else {
+                QVERIFY2(text != name, qPrintable(name));
+            }
+        }
     }
 
     void placeholderMoviesInEveryLanguage_data() {

@@ -298,6 +298,31 @@ private Q_SLOTS:
         QApplication::setApplicationDisplayName(designTitle);
     }
 
+    // The steps Undo and Redo name: the join and each step's English name by attribute
+    // position, in file order; a later section adds to an earlier one, an empty join keeps the
+    // one read before.
+    void undoStepsReadInFileOrder() {
+        LanguageTexts texts;
+        QVERIFY(readTexts(langFile("<UndoSteps j=\"%1: %2\"><s n=\"Add Album\">Album "
+                                   "hinzuf\xc3\xbc"
+                                   "gen</s><!-- a note --><s n=\"Edit\"/>"
+                                   "<s>Nameless</s></UndoSteps>"
+                                   "<undosteps join=\"\"><step name=\"Move Song\">"
+                                   "<![CDATA[Titel & mehr]]></step></undosteps>"),
+                          texts)
+                    .ok());
+        QCOMPARE(texts.undoStepJoin, QStringLiteral("%1: %2"));
+        const QList<QPair<QString, QString>> expected{
+            {QStringLiteral("Add Album"), QStringLiteral("Album hinzuf\u00fcgen")},
+            {QStringLiteral("Edit"), QString()},
+            {QString(), QStringLiteral("Nameless")},
+            {QStringLiteral("Move Song"), QStringLiteral("Titel & mehr")}};
+        QCOMPARE(texts.undoSteps, expected);
+        // Nothing else of the file is taken for a window text.
+        QVERIFY(texts.forms.isEmpty());
+        QVERIFY(texts.formCaptions.isEmpty());
+    }
+
     void languageFileWithoutLangElementFails() {
         ScratchFolder dir;
         LanguageTexts texts;

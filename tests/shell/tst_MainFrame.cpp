@@ -19,6 +19,7 @@
 #include "platform/ShockwaveDurud.h"
 #include "player/LivePreview.h"
 #include "shell/LanguageApplier.h"
+#include "shell/MainFrame.h"
 #include "shell/MainPlacement.h"
 
 using Answer = UserDialogs::Answer;
@@ -66,13 +67,29 @@ QSize sizeOf(const QWidget* widget) {
 // A project whose skin (300 x 520 pixels) is taller than the preview box of a window at its
 // designed size.
 void openTallSkin(ProjectRig& rig) {
-    rig.window->placeOnScreen(QRect(0, 0, 1920, 1080));
+    rig.window->frame().placeOnScreen(QRect(0, 0, 1920, 1080));
     QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
     rig.newProject(QStringLiteral("pod-aurora"));
 }
 
 QScrollBar* previewScrollBar(const ProjectRig& rig) {
     return rig.window->findChild<QScrollArea*>(QStringLiteral("sbSwfPlayer"))->verticalScrollBar();
+}
+
+// Drags the first handle of `split` by `by` pixels along it, as a user does with the mouse.
+void dragHandle(QSplitter* split, int by) {
+    QSplitterHandle* handle = split->handle(1);
+    const QPoint grab(handle->width() / 2, handle->height() / 2);
+    const QPoint to = grab + (split->orientation() == Qt::Vertical ? QPoint(0, by) : QPoint(by, 0));
+    QMouseEvent press(QEvent::MouseButtonPress, grab, handle->mapToGlobal(grab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QApplication::sendEvent(handle, &move);
+    QApplication::sendEvent(handle, &release);
 }
 
 void turnWheel(QWidget* over, int delta) {
@@ -196,6 +213,41 @@ private Q_SLOTS:
         rig.window->resize(584, 699);
         QTRY_COMPARE(band->height(), 250);
         QCOMPARE(pages->height(), pagesBefore.height());
+    }
+
+    // A border the user has dragged stays where it was put: a larger window gives the room to
+    // the preview band as always, but neither the band's nor the edit area's height is set back.
+    void draggedBordersStay() {
+        ProjectRig rig;
+        rig.newProject();
+        rig.window->frame().placeOnScreen(QRect(0, 0, 1280, 1024));
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        auto* band = rig.window->findChild<QWidget*>(QStringLiteral("panPlayer"));
+        auto* edit = rig.window->findChild<QWidget*>(QStringLiteral("sbEdit"));
+        QTRY_COMPARE(band->height(), 250);
+        QTRY_COMPARE(edit->height(), 240);
+
+        dragHandle(rig.window->findChild<QSplitter*>(QStringLiteral("splHorz")), 30);
+        QCOMPARE(edit->height(), 210);
+        dragHandle(rig.window->findChild<QSplitter*>(QStringLiteral("splPreview")), 40);
+        QCOMPARE(band->height(), 290);
+        const int pages = rig.window->findChild<QWidget*>(QStringLiteral("CtrlPage"))->height();
+
+        rig.window->resize(rig.window->width(), rig.window->height() + 100);
+        QTRY_COMPARE(rig.window->findChild<QWidget*>(QStringLiteral("CtrlPage"))->height(), pages);
+        QCOMPARE(band->height(), 390);
+        QCOMPARE(edit->height(), 210);
+    }
+
+    // Size and place are kept only for a window that was shown.
+    void windowNeverShownKeepsNoPlacement() {
+        {
+            ProjectRig rig(false);
+            QVERIFY(rig.window->close());
+        }
+        const auto store = TRecentItems::userStore();
+        QVERIFY(!store->contains(
+            QStringLiteral("Software/Brellin Durud Ridad Player/Window/Geometry")));
     }
 
     void wheelOverThePreviewScrollsTheBox() {

@@ -223,6 +223,85 @@ private Q_SLOTS:
         languageItem(*rig.window, QStringLiteral("English"))->trigger();
         QCOMPARE(volume->text(), QStringLiteral("Volume : 45"));
     }
+
+    // Undo and Redo name their step in the chosen language: a step taken before the choice is
+    // renamed with it, and back in English the items read as before.
+    void undoAndRedoInTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("undoItem");  // after the edit
+        QTest::addColumn<QString>("redoItem");  // after Undo
+        QTest::addColumn<QStringList>("verbs");
+        const QStringList german{QStringLiteral("&R\u00fcckg\u00e4ngig"),
+                                 QStringLiteral("&Wiederholen")};
+        const QStringList french{QStringLiteral("&Annuler"), QStringLiteral("&R\u00e9tablir")};
+        const QStringList spanish{QStringLiteral("&Deshacer"), QStringLiteral("&Rehacer")};
+        QTest::newRow("Deutsch, add album")
+            << QStringLiteral("Deutsch") << QStringLiteral("add album")
+            << QStringLiteral("&R\u00fcckg\u00e4ngig: Album hinzuf\u00fcgen")
+            << QStringLiteral("&Wiederholen: Album hinzuf\u00fcgen") << german;
+        QTest::newRow("Deutsch, delete song")
+            << QStringLiteral("Deutsch") << QStringLiteral("delete song")
+            << QStringLiteral("&R\u00fcckg\u00e4ngig: Titel l\u00f6schen")
+            << QStringLiteral("&Wiederholen: Titel l\u00f6schen") << german;
+        QTest::newRow("Fran\u00e7ais, add album")
+            << QStringLiteral("Fran\u00e7ais") << QStringLiteral("add album")
+            << QStringLiteral("&Annuler\u00a0: Ajouter un album")
+            << QStringLiteral("&R\u00e9tablir\u00a0: Ajouter un album") << french;
+        QTest::newRow("Fran\u00e7ais, delete song")
+            << QStringLiteral("Fran\u00e7ais") << QStringLiteral("delete song")
+            << QStringLiteral("&Annuler\u00a0: Supprimer le morceau")
+            << QStringLiteral("&R\u00e9tablir\u00a0: Supprimer le morceau") << french;
+        QTest::newRow("Espa\u00f1ol, add album")
+            << QStringLiteral("Espa\u00f1ol") << QStringLiteral("add album")
+            << QStringLiteral("&Deshacer: A\u00f1adir \u00e1lbum")
+            << QStringLiteral("&Rehacer: A\u00f1adir \u00e1lbum") << spanish;
+        QTest::newRow("Espa\u00f1ol, delete song")
+            << QStringLiteral("Espa\u00f1ol") << QStringLiteral("delete song")
+            << QStringLiteral("&Deshacer: Eliminar canci\u00f3n")
+            << QStringLiteral("&Rehacer: Eliminar canci\u00f3n") << spanish;
+        QTest::newRow("English, delete song")
+            << QStringLiteral("English") << QStringLiteral("delete song")
+            << QStringLiteral("&Undo Delete Song") << QStringLiteral("&Redo Delete Song")
+            << QStringList{QStringLiteral("&Undo"), QStringLiteral("&Redo")};
+    }
+    void undoAndRedoInTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, edit);
+        QFETCH(QString, undoItem);
+        QFETCH(QString, redoItem);
+        QFETCH(QStringList, verbs);
+        ProjectRig rig;
+        loadAlbums(rig, {{QStringLiteral("A"), {QStringLiteral("s0"), QStringLiteral("s1")}}});
+        QAction* undo = rig.action("miUndo");
+        QAction* redo = rig.action("miRedo");
+        const auto makeEdit = [&] {
+            if (edit == QLatin1String("add album")) {
+                rig.window->playlist().AddAlbum();
+            } else {
+                rig.setCurrentRow("ListSg", 1);
+                rig.window->playlist().DeleteSongs();
+            }
+        };
+        makeEdit();
+        const QString englishUndo = undo->text();
+        QVERIFY2(englishUndo.startsWith(QStringLiteral("&Undo ")), qPrintable(englishUndo));
+
+        languageItem(*rig.window, language)->trigger();
+        QCOMPARE(undo->text(), undoItem);
+        QCOMPARE(redo->text(), verbs.at(1));
+        rig.window->UndoEdit();
+        QCOMPARE(undo->text(), verbs.at(0));
+        QCOMPARE(redo->text(), redoItem);
+        // A step taken in the language is named in it as well.
+        makeEdit();
+        QCOMPARE(undo->text(), undoItem);
+        QCOMPARE(redo->text(), verbs.at(1));
+
+        languageItem(*rig.window, QStringLiteral("English"))->trigger();
+        QCOMPARE(undo->text(), englishUndo);
+        QCOMPARE(redo->text(), QStringLiteral("&Redo"));
+    }
 };
 
 BREL_TEST_MAIN(TestMainLanguage)

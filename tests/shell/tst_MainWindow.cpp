@@ -24,9 +24,11 @@
 #include "app/AppFolders.h"
 #include "platform/ShockwaveDurud.h"
 #include "player/LivePreview.h"
+#include "shell/MainFrame.h"
 #include "shell/MainPlacement.h"
 #include "shell/MenuStyle.h"
 #include "shell/PaneSplitter.h"
+#include "shell/PreviewController.h"
 #include "shell/SongEditorController.h"
 #include "shell/uAbout.h"
 #include "shell/uMain.h"
@@ -337,7 +339,7 @@ private Q_SLOTS:
         QFETCH(QString, splitter);
         QFETCH(bool, firstPane);
         Rig rig;
-        rig.window->placeOnScreen(QRect(0, 0, 1280, 1024));
+        rig.window->frame().placeOnScreen(QRect(0, 0, 1280, 1024));
         QVERIFY(rig.showAndWait());
         auto* split = rig.find<TPaneSplitter>(splitter);
         const bool across = split->orientation() == Qt::Horizontal;
@@ -358,7 +360,7 @@ private Q_SLOTS:
 
     void draggingTheHandleIsHeldToTheLimit() {
         Rig rig;
-        rig.window->placeOnScreen(QRect(0, 0, 1280, 1024));
+        rig.window->frame().placeOnScreen(QRect(0, 0, 1280, 1024));
         rig.window->SetCommandState(true);  // a disabled page takes no mouse
         QVERIFY(rig.showAndWait());
         auto* split = rig.find<TPaneSplitter>(QStringLiteral("splVert"));
@@ -410,13 +412,13 @@ private Q_SLOTS:
     void windowOnLowAndHighScreens() {
         Rig rig;
         auto* edit = rig.find<QWidget>(QStringLiteral("sbEdit"));
-        rig.window->placeOnScreen(QRect(0, 0, 1280, 720));
+        rig.window->frame().placeOnScreen(QRect(0, 0, 1280, 720));
         QVERIFY(rig.showAndWait());
         QTRY_COMPARE(edit->height(), 110);
         QCOMPARE(rig.window->pos(), QPoint(348, 0));
         QCOMPARE(rig.window->size(), QSize(584, 680));
 
-        rig.window->placeOnScreen(QRect(0, 0, 1280, 1024));
+        rig.window->frame().placeOnScreen(QRect(0, 0, 1280, 1024));
         QTRY_COMPARE(edit->height(), 240);
         QCOMPARE(rig.window->pos(), QPoint(348, 139));
         QCOMPARE(rig.window->size(), QSize(584, 699));
@@ -428,16 +430,20 @@ private Q_SLOTS:
     void pageChangeWithPendingEditAsksForRefresh() {
         Rig rig;
         rig.window->SetCommandState(true);
-        QSignalSpy refresh(rig.window.get(), &TfrmMain::previewRefreshRequested);
+        LivePreview& preview = rig.window->preview();
+        QSignalSpy userChanges(&rig.window->frame(), &MainFrame::pageChangedByUser);
         auto* pages = rig.find<QTabWidget>(QStringLiteral("CtrlPage"));
         pages->setCurrentIndex(1);
-        QCOMPARE(refresh.count(), 0);
+        QCOMPARE(userChanges.count(), 1);
+        QVERIFY(!preview.refreshPending());
         rig.window->songEditor().markPending(rig.find<QLineEdit>(QStringLiteral("edAName")));
         pages->setCurrentIndex(2);
-        QCOMPARE(refresh.count(), 1);
+        QVERIFY(preview.refreshPending());
+        preview.refreshTimer()->stop();
         // The command state's own page switching is no user's page change.
         rig.window->SetCommandState(true);
-        QCOMPARE(refresh.count(), 1);
+        QCOMPARE(userChanges.count(), 2);
+        QVERIFY(!preview.refreshPending());
         QCOMPARE(pages->currentIndex(), 0);
     }
 
@@ -497,7 +503,7 @@ private Q_SLOTS:
         QTRY_VERIFY(preview->hasFocus());
         // Without a project the preview is disabled and cannot take the focus.
         rig.window->SetCommandState(false);
-        rig.window->KeepPreviewInFront();
+        rig.window->previews().KeepPreviewInFront();
         QVERIFY(!preview->hasFocus());
     }
 

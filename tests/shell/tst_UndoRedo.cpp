@@ -11,11 +11,13 @@
 #include "ModalAnswer.h"
 #include "ProjectRig.h"
 #include "TestMain.h"
+#include "document/LanguageFiles.h"
 #include "document/PlaylistMoves.h"
 #include "platform/PreviewServer.h"
 #include "player/uPlayerOptions.h"
 #include "shell/DocumentHistory.h"
 #include "shell/PlaylistBox.h"
+#include "shell/UndoTexts.h"
 
 // Every edit of the project can be taken back and made again, and the modified flag follows.
 namespace {
@@ -165,6 +167,15 @@ void TestUndoRedo::undoAndRedoEachKindOfEdit() {
     QVERIFY(rig.window->isModified());
     QCOMPARE(rig.action("miUndo")->text().remove(QLatin1Char('&')), undoText);
     QVERIFY(rig.action("miUndo")->isEnabled());
+    // Every shipped language has a name of its own for the step.
+    const QString step = rig.window->history().stack().undoText();
+    for (const char* code : {"de", "fr", "es"}) {
+        LanguageTexts texts;
+        QVERIFY(ReadLanguageTexts(rig.exeDir + QStringLiteral("lang/") + QLatin1String(code) +
+                                      QStringLiteral("/lang.xml"),
+                                  texts));
+        QVERIFY2(UndoTexts(texts).stepName(step) != step, code);
+    }
 
     rig.window->UndoEdit();
     QCOMPARE(readAll(document), documentBefore);

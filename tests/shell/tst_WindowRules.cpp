@@ -3,9 +3,11 @@
 #include <QtTest>
 
 #include "TestMain.h"
+#include "document/LanguageFiles.h"
 #include "shell/FileDrops.h"
 #include "shell/MainCaption.h"
 #include "shell/MainPlacement.h"
+#include "shell/UndoTexts.h"
 
 namespace {
 
@@ -28,6 +30,99 @@ QUrl fileUrl(const QString& path) {
 class TestWindowRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The Undo and Redo items' texts from what a language file gives, with English for what it
+    // leaves out.
+    void undoItemTexts_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("verbs");  // miUndo's and miRedo's texts; none: no entry
+        QTest::addColumn<QString>("join");
+        QTest::addColumn<QStringList>("steps");  // English name, then the language's
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("undoItem");
+        QTest::addColumn<QString>("redoItem");
+        const QString main = QStringLiteral("frmMain");
+        const QStringList german{QStringLiteral("&R\u00fcckg\u00e4ngig"),
+                                 QStringLiteral("&Wiederholen")};
+        const QString colon = QStringLiteral("%1: %2");
+        const QStringList addAlbum{QStringLiteral("Add Album"),
+                                   QStringLiteral("Album hinzuf\u00fcgen")};
+        QTest::newRow("no language file: English")
+            << main << QStringList() << QString() << QStringList() << QStringLiteral("Add Album")
+            << QStringLiteral("&Undo Add Album") << QStringLiteral("&Redo Add Album");
+        QTest::newRow("no step: the verb alone")
+            << main << german << colon << addAlbum << QString()
+            << QStringLiteral("&R\u00fcckg\u00e4ngig") << QStringLiteral("&Wiederholen");
+        QTest::newRow("German") << main << german << colon << addAlbum
+                                << QStringLiteral("Add Album")
+                                << QStringLiteral("&R\u00fcckg\u00e4ngig: Album hinzuf\u00fcgen")
+                                << QStringLiteral("&Wiederholen: Album hinzuf\u00fcgen");
+        QTest::newRow("a step the file lacks keeps its English name")
+            << main << german << colon << addAlbum << QStringLiteral("Move Song")
+            << QStringLiteral("&R\u00fcckg\u00e4ngig: Move Song")
+            << QStringLiteral("&Wiederholen: Move Song");
+        QTest::newRow("verbs the file lacks are English")
+            << main << QStringList() << colon << addAlbum << QStringLiteral("Add Album")
+            << QStringLiteral("&Undo: Album hinzuf\u00fcgen")
+            << QStringLiteral("&Redo: Album hinzuf\u00fcgen");
+        QTest::newRow("empty verbs are English")
+            << main << QStringList{QString(), QString()} << colon << addAlbum << QString()
+            << QStringLiteral("&Undo") << QStringLiteral("&Redo");
+        QTest::newRow("verbs of another window are not these")
+            << QStringLiteral("frmDefSet") << german << colon << addAlbum << QString()
+            << QStringLiteral("&Undo") << QStringLiteral("&Redo");
+        QTest::newRow("window named in capitals")
+            << QStringLiteral("FRMMAIN") << german << colon << addAlbum << QString()
+            << QStringLiteral("&R\u00fcckg\u00e4ngig") << QStringLiteral("&Wiederholen");
+        QTest::newRow("the step before the verb")
+            << main
+            << QStringList{QStringLiteral("&r\u00fcckg\u00e4ngig machen"),
+                           QStringLiteral("&wiederholen")}
+            << QStringLiteral("%2 %1") << addAlbum << QStringLiteral("Add Album")
+            << QStringLiteral("Album hinzuf\u00fcgen &r\u00fcckg\u00e4ngig machen")
+            << QStringLiteral("Album hinzuf\u00fcgen &wiederholen");
+        QTest::newRow("a join without the step joins as English does")
+            << main << german << QStringLiteral("%1") << addAlbum << QStringLiteral("Add Album")
+            << QStringLiteral("&R\u00fcckg\u00e4ngig Album hinzuf\u00fcgen")
+            << QStringLiteral("&Wiederholen Album hinzuf\u00fcgen");
+        QTest::newRow("an ampersand in a name is no keyboard letter")
+            << main << german << colon
+            << QStringList{QStringLiteral("Add Album"), QStringLiteral("Album & Titel")}
+            << QStringLiteral("Add Album")
+            << QStringLiteral("&R\u00fcckg\u00e4ngig: Album && Titel")
+            << QStringLiteral("&Wiederholen: Album && Titel");
+        QTest::newRow("a placeholder in a name stays text")
+            << main << german << colon
+            << QStringList{QStringLiteral("Add Album"), QStringLiteral("%2 und %1")}
+            << QStringLiteral("Add Album") << QStringLiteral("&R\u00fcckg\u00e4ngig: %2 und %1")
+            << QStringLiteral("&Wiederholen: %2 und %1");
+        QTest::newRow("an empty name keeps the English one")
+            << main << german << colon << QStringList{QStringLiteral("Add Album"), QString()}
+            << QStringLiteral("Add Album") << QStringLiteral("&R\u00fcckg\u00e4ngig: Add Album")
+            << QStringLiteral("&Wiederholen: Add Album");
+    }
+    void undoItemTexts() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, verbs);
+        QFETCH(QString, join);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, step);
+        QFETCH(QString, undoItem);
+        QFETCH(QString, redoItem);
+        LanguageTexts texts;
+        if (!verbs.isEmpty()) {
+            texts.forms << FormTexts{form,
+                                     {{QStringLiteral("miUndo"), verbs.at(0), QString()},
+                                      {QStringLiteral("MIREDO"), verbs.at(1), QString()}}};
+        }
+        texts.undoStepJoin = join;
+        for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+            texts.undoSteps.append({steps.at(i), steps.at(i + 1)});
+        }
+        const UndoTexts undo(texts);
+        QCOMPARE(undo.undoItem(step), undoItem);
+        QCOMPARE(undo.redoItem(step), redoItem);
+    }
+
     void caption_data() {
         QTest::addColumn<bool>("projectOpen");
         QTest::addColumn<QString>("projectFile");
