@@ -410,6 +410,8 @@ Result FtpClient::downloadSmall(const QString& path, QByteArray& data, qint64 ma
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendLimited);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+        // FTP: no SIZE before the RETR; the limit is kept as the bytes arrive.
+        curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     }
     const Result read = m_session->perform();
     if (download.tooBig) {

@@ -71,6 +71,9 @@ CURL* FtpClient::Session::begin(const QByteArray& url) {
     // included, and walks them all before each connection: an upload of thousands of files spent
     // a tenth of its time there. The control connection stays open, so nothing is looked up twice.
     curl_easy_setopt(m_curl, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+    // One CWD with the whole folder path, not one per folder level: a round trip per level saved
+    // each time an upload moves on to another folder.
+    curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errors);
     if (!m_user.isEmpty()) {  // none: libcurl logs in as "anonymous"
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_user.constData());
