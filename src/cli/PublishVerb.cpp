@@ -75,8 +75,8 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
     PlayerDocument& document = opened.document();
     const QString workDir = opened.workDir();
     const QString documentPath = opened.documentPath();
-    if (const DocumentResult<QList<int>> cleaned = RemoveEmptyAlbums(document); !cleaned.ok()) {
-        *context.err << cleaned.status.message() << '\n';
+    if (const ResultOf<QList<int>> cleaned = RemoveEmptyAlbums(document); !cleaned.ok()) {
+        *context.err << cleaned.message() << '\n';
     }
     // As in the window: a clean-up that cannot read the document stops the publish.
     if (const Result cleaned = RemoveUnreferencedMedia(document, workDir); !cleaned) {

@@ -179,7 +179,7 @@ void TestUndoRedo::undoAndRedoEachKindOfEdit() {
     QCOMPARE(rig.items("ListAl"), albumsAfter);
     QVERIFY(rig.window->isModified());
     // The window reads what it shows from the restored state, not from before the undo.
-    QCOMPARE(rig.window->document().albumNames().value, albumsAfter);
+    QCOMPARE(rig.window->document().albumNames().value(), albumsAfter);
 }
 
 void TestUndoRedo::undoOfDeletedAlbumBringsItsSongBackToThePreview() {
