@@ -18,16 +18,15 @@ namespace {
 // own size.
 QSize playerSize(const QString& documentPath) {
     QSize size(100, 100);
-    SkinLayout layout;
-    if (!ReadSkinLayout(documentPath, layout)) {
+    const ResultOf<SkinLayout> layout = ReadSkinLayout(documentPath);
+    if (!layout) {
         return size;
     }
-    int value = 0;
-    if (layout.width && LayoutInteger(*layout.width, value)) {
-        size.setWidth(value);
+    if (layout.value().width) {
+        size.setWidth(LayoutInteger(*layout.value().width).valueOr(size.width()));
     }
-    if (layout.height && LayoutInteger(*layout.height, value)) {
-        size.setHeight(value);
+    if (layout.value().height) {
+        size.setHeight(LayoutInteger(*layout.value().height).valueOr(size.height()));
     }
     return size;
 }

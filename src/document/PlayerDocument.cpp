@@ -228,9 +228,9 @@ Result PlayerDocument::readPlayerSettingsInLoaded() {
             return value.status();
         }
         // The volume is a number for the options dialog's track bar; anything else stops here.
-        if (int volume = 0; id == QLatin1String("volume")) {
-            if (Result converted = LayoutInteger(value.value(), volume); !converted) {
-                return converted;
+        if (id == QLatin1String("volume")) {
+            if (const ResultOf<int> volume = LayoutInteger(value.value()); !volume) {
+                return volume.status();
             }
         }
         m_view.showOption(id, value.value());

@@ -61,10 +61,11 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
         return Result::failure(QStringLiteral("Cannot open %1: %2")
                                    .arg(QDir::toNativeSeparators(localPath), file.errorString()));
     }
-    QString absolute;
-    if (Result ready = connectedPath(remotePath, absolute); !ready) {
-        return ready;
+    const ResultOf<QString> connected = connectedPath(remotePath);
+    if (!connected) {
+        return connected.status();
     }
+    const QString& absolute = connected.value();
     UploadState state{&file, &progress, &m_abandoned};
     if (start == UploadStart::Resume) {
         state.offset = resumeOffset(absolute, file.size());
@@ -123,8 +124,8 @@ Result FtpClient::checkSizeReply(qint64 expected) {
 }
 
 qint64 FtpClient::resumeOffset(const QString& absolute, qint64 size) {
-    qint64 held = -1;
-    if (!remoteSize(absolute, held) || held < 0 || held > size) {
+    const qint64 held = remoteSize(absolute).valueOr(-1);
+    if (held < 0 || held > size) {
         return 0;  // nothing there, or not a part of this file
     }
     return held;
@@ -133,13 +134,13 @@ qint64 FtpClient::resumeOffset(const QString& absolute, qint64 size) {
 // A server whose disk is full may keep part of a file and still report success; its own count
 // of the bytes it holds is the proof.
 Result FtpClient::checkStoredSize(const QString& absolute, qint64 expected) {
-    qint64 stored = -1;
-    const Result asked = remoteSize(absolute, stored);
+    const ResultOf<qint64> asked = remoteSize(absolute);
     if (!asked) {
         return Result::failure(
             QStringLiteral("The server cannot tell the size of the file it received: %1")
                 .arg(asked.message()));
     }
+    const qint64 stored = asked.value();
     if (stored >= 0 && stored != expected) {
         return Result::failure(
             QStringLiteral("The server kept %1 of the %2 bytes sent.").arg(stored).arg(expected));

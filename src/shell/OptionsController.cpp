@@ -85,10 +85,10 @@ void OptionsController::showCaption(const QString& id, const QString& text) {
 void OptionsController::applySkinType() {
     applySkinSupport();
     // The preview takes its size and scale mode from the root of the document just loaded.
-    SkinLayout layout;
-    Result status = ReadSkinLayout(m_context.document.documentPath(), layout);
+    const ResultOf<SkinLayout> layout = ReadSkinLayout(m_context.document.documentPath());
+    Result status = layout.status();
     if (status) {
-        status = m_with.preview.applySkinLayout(layout);
+        status = m_with.preview.applySkinLayout(layout.value());
     }
     if (!status) {
         m_context.dialogs.error(&m_context.window, status.message());
