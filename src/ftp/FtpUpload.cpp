@@ -10,7 +10,7 @@
 #include "ftp/PartJournal.h"
 #include "ftp/UploadChanges.h"
 
-// What the server has decided: the hashes read to compare and what to send and remove.
+// What comparing with the server decided: the hashes read for it and what to send and remove.
 struct PlannedUpload {
     QHash<QString, QByteArray> hashes;
     ChangeList changes;
