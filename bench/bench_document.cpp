@@ -83,10 +83,10 @@ void editTitles(benchmark::State& state, PlayerDocument& document) {
     for (auto _ : state) {
         const int song = i % kSongsPerAlbum;
         const int album = (i / kSongsPerAlbum) % kAlbums;
-        const DocumentResult<bool> result = document.WriteDocumentValue(
+        const ResultOf<bool> result = document.WriteDocumentValue(
             QStringLiteral("Edited title %1").arg(i), QStringLiteral("song"), {}, song, album,
             QStringLiteral("title"), false);
-        if (!result.ok() || !result.value) {
+        if (!result.ok() || !result.value()) {
             state.SkipWithError("edit failed");
             break;
         }

@@ -40,8 +40,8 @@ std::string windowProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (int status = 0; RunCommandLine(argc, argv, status)) {
-        return status;
+    if (const std::optional<int> status = RunCommandLine(argc, argv)) {
+        return *status;
     }
     const std::string window = windowProgram();
     if (!window.empty()) {

@@ -58,8 +58,8 @@ QIcon programIcon() {
 
 int main(int argc, char** argv) {
     // A verb ("publish", "upload") runs without a window and ends the program.
-    if (int status = 0; RunCommandLine(argc, argv, status)) {
-        return status;
+    if (const std::optional<int> status = RunCommandLine(argc, argv)) {
+        return *status;
     }
     // The preview is a web view; WebEngine needs shared contexts before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -83,14 +83,14 @@ int RunCheckVerb(const QStringList& arguments, const CliContext& context) {
         return fail(context, status.message());
     }
     options.workDir = opened.workDir();
-    const DocumentResult<QList<CheckedMedia>> media = SongCheck::CollectMedia(opened.document());
+    const ResultOf<QList<CheckedMedia>> media = SongCheck::CollectMedia(opened.document());
     if (!media.ok()) {
-        return fail(context, media.status.message());
+        return fail(context, media.message());
     }
     SongCheck check;
     QEventLoop loop;
     QObject::connect(&check, &SongCheck::finished, &loop, &QEventLoop::quit);
-    check.start(media.value, options);
+    check.start(media.value(), options);
     loop.exec();
     for (const SongFinding& finding : check.findings()) {
         if (finding.level != FindingLevel::Fine) {

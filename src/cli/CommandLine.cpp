@@ -82,13 +82,13 @@ int RunCliVerb(const QStringList& arguments, const CliContext& context) {
     return kCliUsage;
 }
 
-bool RunCommandLine(int argc, char** argv, int& status) {
+std::optional<int> RunCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     if (!IsCliVerb(arguments)) {
-        return false;
+        return std::nullopt;
     }
     // No display is needed, nor the single-instance lock: a script may run while the window is
     // open, and the verbs never touch the window's working folder.
@@ -106,8 +106,8 @@ bool RunCommandLine(int argc, char** argv, int& status) {
     context.out = &out;
     context.err = &err;
     context.terminal = isatty(STDERR_FILENO) != 0;
-    status = RunCliVerb(arguments, context);
+    const int status = RunCliVerb(arguments, context);
     out.flush();
     err.flush();
-    return true;
+    return status;
 }

@@ -53,5 +53,5 @@ std::optional<int> ParseVerbArguments(QCommandLineParser& parser, const QString&
 int RunCliVerb(const QStringList& arguments, const CliContext& context);
 
 // For main(): runs a verb without a display when the command line names one, with the context
-// taken from the process. Returns false when the command line names no verb.
-bool RunCommandLine(int argc, char** argv, int& status);
+// taken from the process, and gives its exit status; none when the command line names no verb.
+std::optional<int> RunCommandLine(int argc, char** argv);

@@ -18,16 +18,15 @@ namespace {
 // own size.
 QSize playerSize(const QString& documentPath) {
     QSize size(100, 100);
-    SkinLayout layout;
-    if (!ReadSkinLayout(documentPath, layout)) {
+    const ResultOf<SkinLayout> layout = ReadSkinLayout(documentPath);
+    if (!layout) {
         return size;
     }
-    int value = 0;
-    if (layout.width && LayoutInteger(*layout.width, value)) {
-        size.setWidth(value);
+    if (layout.value().width) {
+        size.setWidth(LayoutInteger(*layout.value().width).valueOr(size.width()));
     }
-    if (layout.height && LayoutInteger(*layout.height, value)) {
-        size.setHeight(value);
+    if (layout.value().height) {
+        size.setHeight(LayoutInteger(*layout.value().height).valueOr(size.height()));
     }
     return size;
 }
@@ -75,8 +74,8 @@ int RunPublishVerb(const QStringList& arguments, const CliContext& context) {
     PlayerDocument& document = opened.document();
     const QString workDir = opened.workDir();
     const QString documentPath = opened.documentPath();
-    if (const DocumentResult<QList<int>> cleaned = RemoveEmptyAlbums(document); !cleaned.ok()) {
-        *context.err << cleaned.status.message() << '\n';
+    if (const ResultOf<QList<int>> cleaned = RemoveEmptyAlbums(document); !cleaned.ok()) {
+        *context.err << cleaned.message() << '\n';
     }
     // As in the window: a clean-up that cannot read the document stops the publish.
     if (const Result cleaned = RemoveUnreferencedMedia(document, workDir); !cleaned) {

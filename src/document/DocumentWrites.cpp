@@ -27,15 +27,15 @@ ButtonPosition buttonPosition(const QString& field) {
 
 }  // namespace
 
-DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, const QString& kind,
-                                                        const QString& configId, int songIndex,
-                                                        int ownerIndex, const QString& field,
-                                                        bool onElement) {
+ResultOf<bool> PlayerDocument::WriteDocumentValue(const QString& value, const QString& kind,
+                                                  const QString& configId, int songIndex,
+                                                  int ownerIndex, const QString& field,
+                                                  bool onElement) {
     if (!QFileInfo(m_path).isFile()) {
-        return {Result::success(), false};
+        return false;
     }
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, false};
+        return loaded;
     }
     const QString safeValue = xmlSafe(value);
     const bool isStation = onElement && kind == QLatin1String("station");
@@ -54,7 +54,7 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
         changed = writeSongField(ownerIndex, songIndex, field, safeValue);
     }
     if (!changed) {
-        return {Result::success(), false};
+        return false;
     }
     m_changeName = isStation                         ? QStringLiteral("Rename Album")
                    : isSong                          ? QStringLiteral("Edit Song")
@@ -63,7 +63,7 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
                                                      : QStringLiteral("Change Label");
     // The lists follow the file, so they change only once the file did.
     if (Result saved = save(); !saved) {
-        return {saved, false};
+        return saved;
     }
     if (isStation) {
         Q_EMIT albumRenamed(ownerIndex);
@@ -76,11 +76,11 @@ DocumentResult<bool> PlayerDocument::WriteDocumentValue(const QString& value, co
                                               : field);
     }
     m_view.documentChanged();
-    return {Result::success(), true};
+    return true;
 }
 
-DocumentResult<bool> PlayerDocument::setSongField(int album, int song, const QString& field,
-                                                  const QString& value) {
+ResultOf<bool> PlayerDocument::setSongField(int album, int song, const QString& field,
+                                            const QString& value) {
     return WriteDocumentValue(value, QStringLiteral("song"), {}, song, album, field, false);
 }
 

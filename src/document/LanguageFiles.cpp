@@ -1,6 +1,7 @@
 #include "document/LanguageFiles.h"
 
 #include <cstring>
+#include <optional>
 
 #include "document/DocumentNodes.h"
 #include "platform/XmlFile.h"
@@ -125,41 +126,58 @@ QString LanguageFilePath(const QString& exeDir, const QString& code) {
     return exeDir + QStringLiteral("lang/") + code + QStringLiteral("/lang.xml");
 }
 
-Result ReadLanguageList(const QString& path, QList<LanguageEntry>& out) {
-    out.clear();
+ResultOf<QList<LanguageEntry>> ReadLanguageList(const QString& path) {
     XmlFile file;
     if (!file.load(path)) {
         return Result::failure(QStringLiteral("Error in saving XML file"));
     }
     QList<pugi::xml_node> elements;
     collectElements(file.document(), "lang", elements);
+    QList<LanguageEntry> languages;
     for (const pugi::xml_node element : elements) {
-        out.append({attributeTextAt(element, 1), charsetNumber(attributeTextAt(element, 2)),
-                    elementText(element)});
+        languages.append({attributeTextAt(element, 1), charsetNumber(attributeTextAt(element, 2)),
+                          elementText(element)});
     }
-    return Result::success();
+    return languages;
 }
 
-Result ReadLanguageTexts(const QString& path, LanguageTexts& out) {
-    out = LanguageTexts();
+ResultOf<LanguageTexts> ReadLanguageTexts(const QString& path) {
     XmlFile file;
-    const Result loaded = file.load(path);
-    if (!loaded) {
+    if (Result loaded = file.load(path); !loaded) {
         return loaded;
     }
     const pugi::xml_node lang = firstElement(file.document(), "lang");
     if (!lang) {
         return Result::failure(QStringLiteral("No lang element in ") + path);
     }
-    readSections(lang, out);
-    return Result::success();
+    LanguageTexts texts;
+    readSections(lang, texts);
+    return texts;
 }
+
+namespace {
+
+// The texts of a language file, when there is a path and the file reads; why it does not only
+// matters for the language the user is shown.
+std::optional<LanguageTexts> readableTexts(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    ResultOf<LanguageTexts> texts = ReadLanguageTexts(path);
+    if (!texts) {
+        return std::nullopt;
+    }
+    return std::move(texts).value();
+}
+
+}  // namespace
 
 LanguageChoice ChooseLanguage(const QString& exeDir, const QList<LanguageEntry>& languages,
                               const QString& current) {
     LanguageChoice choice;
     const QString currentPath = LanguageFilePath(exeDir, current);
-    if (!currentPath.isEmpty() && ReadLanguageTexts(currentPath, choice.texts)) {
+    if (std::optional<LanguageTexts> texts = readableTexts(currentPath)) {
+        choice.texts = std::move(*texts);
         choice.code = current;
         // The last listed entry of that code gives the character set, as the menu is built.
         for (qsizetype i = 0; i < languages.size(); ++i) {
@@ -171,7 +189,8 @@ LanguageChoice ChooseLanguage(const QString& exeDir, const QList<LanguageEntry>&
     }
     for (qsizetype i = 0; i < languages.size(); ++i) {
         const QString path = LanguageFilePath(exeDir, languages.at(i).code);
-        if (!path.isEmpty() && ReadLanguageTexts(path, choice.texts)) {
+        if (std::optional<LanguageTexts> texts = readableTexts(path)) {
+            choice.texts = std::move(*texts);
             choice.code = languages.at(i).code;
             choice.listIndex = static_cast<int>(i);
             return choice;

@@ -58,7 +58,7 @@ QString LanguageFilePath(const QString& exeDir, const QString& code);
 // document order. Its first attribute is the code and its second the character-set number,
 // whatever the attributes are called; a missing or non-numeric number reads as 0.
 // A file that cannot be read or parsed fails with "Error in saving XML file".
-Result ReadLanguageList(const QString& path, QList<LanguageEntry>& out);
+ResultOf<QList<LanguageEntry>> ReadLanguageList(const QString& path);
 
 // Reads a language file: the first `lang` element of the document holds the sections, whose names
 // compare without letter case (`application`, `formcaptions`, `form`, `undosteps`; anything else
@@ -67,7 +67,7 @@ Result ReadLanguageList(const QString& path, QList<LanguageEntry>& out);
 // A control entry's `text` and `hint` children are matched exactly; a missing child gives an
 // empty text and of two children of one name the last counts. A file without a `lang` element
 // fails like one that does not parse.
-Result ReadLanguageTexts(const QString& path, LanguageTexts& out);
+ResultOf<LanguageTexts> ReadLanguageTexts(const QString& path);
 
 // The language to show: `current` when its file reads, otherwise the first language of the list
 // whose file reads (the caller stores its code as the new current language), otherwise none.

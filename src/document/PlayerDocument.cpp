@@ -201,18 +201,18 @@ Result PlayerDocument::ensurePurchaseEntriesInLoaded() {
     return Result::success();
 }
 
-DocumentResult<QString> PlayerDocument::configValueInLoaded(const QString& id,
-                                                            const QString& defaultValue) {
+ResultOf<QString> PlayerDocument::configValueInLoaded(const QString& id,
+                                                      const QString& defaultValue) {
     pugi::xml_node option = entry(root(), "config", id);
     if (!option) {
         option = root().append_child("config");
         setAttribute(option, "id", xmlSafe(id));
         setAttribute(option, "value", xmlSafe(defaultValue));
         if (Result saved = save(); !saved) {
-            return {saved, {}};
+            return saved;
         }
     }
-    return {Result::success(), text(option.attribute("value").value())};
+    return text(option.attribute("value").value());
 }
 
 QString PlayerDocument::captionTextInLoaded(const QString& id, const QString& defaultText) {
@@ -223,17 +223,17 @@ QString PlayerDocument::captionTextInLoaded(const QString& id, const QString& de
 Result PlayerDocument::readPlayerSettingsInLoaded() {
     for (const PlayerEntry& option : kPlayerOptions) {
         const QString id = latin1(option.id);
-        const DocumentResult<QString> value = configValueInLoaded(id, latin1(option.defaultText));
+        const ResultOf<QString> value = configValueInLoaded(id, latin1(option.defaultText));
         if (!value.ok()) {
-            return value.status;
+            return value.status();
         }
         // The volume is a number for the options dialog's track bar; anything else stops here.
-        if (int volume = 0; id == QLatin1String("volume")) {
-            if (Result converted = LayoutInteger(value.value, volume); !converted) {
-                return converted;
+        if (id == QLatin1String("volume")) {
+            if (const ResultOf<int> volume = LayoutInteger(value.value()); !volume) {
+                return volume.status();
             }
         }
-        m_view.showOption(id, value.value);
+        m_view.showOption(id, value.value());
     }
     for (const PlayerEntry& label : kPlayerCaptions) {
         const QString id = latin1(label.id);
@@ -276,36 +276,34 @@ Result PlayerDocument::ReadPlayerSettings() {
     return readPlayerSettingsInLoaded();
 }
 
-DocumentResult<QString> PlayerDocument::ReadConfigValue(const QString& id,
-                                                        const QString& defaultValue) {
+ResultOf<QString> PlayerDocument::ReadConfigValue(const QString& id, const QString& defaultValue) {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, {}};
+        return loaded;
     }
     return configValueInLoaded(id, defaultValue);
 }
 
-DocumentResult<QString> PlayerDocument::ReadCaptionText(const QString& id,
-                                                        const QString& defaultText) {
+ResultOf<QString> PlayerDocument::ReadCaptionText(const QString& id, const QString& defaultText) {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, {}};
+        return loaded;
     }
-    return {Result::success(), captionTextInLoaded(id, defaultText)};
+    return captionTextInLoaded(id, defaultText);
 }
 
-DocumentResult<bool> PlayerDocument::IsEntryEnabled(const QString& kind, const QString& id) {
+ResultOf<bool> PlayerDocument::IsEntryEnabled(const QString& kind, const QString& id) {
     if (!m_answerFromLoaded) {
         if (Result loaded = load(LoadMessage::Open); !loaded) {
-            return {loaded, false};
+            return loaded;
         }
     }
     static const QStringList kinds{QStringLiteral("config"), QStringLiteral("caption"),
                                    QStringLiteral("button")};
     if (!kinds.contains(kind)) {
-        return {Result::success(), false};
+        return false;
     }
     const pugi::xml_node found = entry(root(), utf8(kind).constData(), id);
     const pugi::xml_attribute enable = found.attribute("enable");
-    return {Result::success(), enable && text(enable.value()).toLower() == QLatin1String("yes")};
+    return enable && text(enable.value()).toLower() == QLatin1String("yes");
 }
 
 Result PlayerDocument::RemoveSongComments() {
@@ -322,16 +320,16 @@ Result PlayerDocument::EnsurePurchaseEntries() {
     return ensurePurchaseEntriesInLoaded();
 }
 
-DocumentResult<QStringList> PlayerDocument::albumNames(LoadMessage message) {
+ResultOf<QStringList> PlayerDocument::albumNames(LoadMessage message) {
     if (Result loaded = load(message); !loaded) {
-        return {loaded, {}};
+        return loaded;
     }
-    return {Result::success(), albumNamesInLoaded()};
+    return albumNamesInLoaded();
 }
 
-DocumentResult<QStringList> PlayerDocument::songTitles(int album, LoadMessage message) {
+ResultOf<QStringList> PlayerDocument::songTitles(int album, LoadMessage message) {
     if (Result loaded = load(message); !loaded) {
-        return {loaded, {}};
+        return loaded;
     }
     // One line per element of the album, as the song commands count them, so line n is always
     // the song they act on, even in a document with a stray element or a song without a title.
@@ -341,22 +339,22 @@ DocumentResult<QStringList> PlayerDocument::songTitles(int album, LoadMessage me
             titles.append(elementText(song.child("title")));
         }
     }
-    return {Result::success(), titles};
+    return titles;
 }
 
-DocumentResult<std::optional<SongFields>> PlayerDocument::songFields(int album, int song,
-                                                                     LoadMessage message) {
+ResultOf<std::optional<SongFields>> PlayerDocument::songFields(int album, int song,
+                                                               LoadMessage message) {
     if (Result loaded = load(message); !loaded) {
-        return {loaded, {}};
+        return loaded;
     }
     const pugi::xml_node node = elementAt(elementAt(root(), album, "station"), song);
     if (!node.child("title")) {
-        return {Result::success(), std::nullopt};
+        return std::optional<SongFields>();
     }
-    return {Result::success(),
-            SongFields{elementText(node.child("title")), elementText(node.child("composer")),
-                       elementText(node.child("file")), elementText(node.child("artistpic")),
-                       elementText(node.child("song_url"))}};
+    return std::make_optional(
+        SongFields{elementText(node.child("title")), elementText(node.child("composer")),
+                   elementText(node.child("file")), elementText(node.child("artistpic")),
+                   elementText(node.child("song_url"))});
 }
 
 #include "moc_PlayerDocument.cpp"

@@ -30,14 +30,6 @@ QString notAnInteger(const QString& text);  // a button id that is not a decimal
 // Which message a failed load reports; each command that reads the document names its own.
 enum class LoadMessage { Open, Read };
 
-// A value read from the document together with the outcome of reading it.
-template <typename T>
-struct [[nodiscard]] DocumentResult {
-    Result status;
-    T value{};
-    bool ok() const { return status.ok(); }
-};
-
 // The fields of one song, as the song editors show them.
 struct SongFields {
     QString title;
@@ -81,35 +73,34 @@ public:
     // Hands the seven options and fourteen labels to the views; creates missing options.
     Result ReadPlayerSettings();
     // The value of option `id`; a missing option is created with `defaultValue` first.
-    DocumentResult<QString> ReadConfigValue(const QString& id, const QString& defaultValue);
+    ResultOf<QString> ReadConfigValue(const QString& id, const QString& defaultValue);
     // The text of label `id`, or `defaultText` when there is no such label (nothing is created).
-    DocumentResult<QString> ReadCaptionText(const QString& id, const QString& defaultText);
+    ResultOf<QString> ReadCaptionText(const QString& id, const QString& defaultText);
 
     // The one writer of album names, song fields, button attributes, option values and label
     // texts. `value` is true when the file changed; then the views got the new text and
     // documentChanged(). Nothing happens when no file is at the document path or the positions
     // name no album, song, button or label.
-    DocumentResult<bool> WriteDocumentValue(const QString& value, const QString& kind,
-                                            const QString& configId, int songIndex, int ownerIndex,
-                                            const QString& field, bool onElement);
+    ResultOf<bool> WriteDocumentValue(const QString& value, const QString& kind,
+                                      const QString& configId, int songIndex, int ownerIndex,
+                                      const QString& field, bool onElement);
 
     // Field `field` ("title", "composer", "file", "artistpic", "song_url") of song `song` of
     // album `album`: WriteDocumentValue for one song field, named for what it does.
-    DocumentResult<bool> setSongField(int album, int song, const QString& field,
-                                      const QString& value);
+    ResultOf<bool> setSongField(int album, int song, const QString& field, const QString& value);
 
     // True when the skin offers entry `id` of `kind` ("config", "caption" or "button"): the entry
     // exists and its `enable` reads "yes" in any letter case.
-    DocumentResult<bool> IsEntryEnabled(const QString& kind, const QString& id);
+    ResultOf<bool> IsEntryEnabled(const QString& kind, const QString& id);
     Result RemoveSongComments();
     Result EnsurePurchaseEntries();
 
     // Readers by position, for the list views and the song editors.
-    DocumentResult<QStringList> albumNames(LoadMessage message = LoadMessage::Open);
-    DocumentResult<QStringList> songTitles(int album, LoadMessage message = LoadMessage::Open);
+    ResultOf<QStringList> albumNames(LoadMessage message = LoadMessage::Open);
+    ResultOf<QStringList> songTitles(int album, LoadMessage message = LoadMessage::Open);
     // No value when child `song` of album `album` does not exist or has no `title`.
-    DocumentResult<std::optional<SongFields>> songFields(int album, int song,
-                                                         LoadMessage message = LoadMessage::Open);
+    ResultOf<std::optional<SongFields>> songFields(int album, int song,
+                                                   LoadMessage message = LoadMessage::Open);
 
     // The playlist edits. Albums are addressed by position (the n-th `station` of the root),
     // songs by their position among the element children of their album. Each edit loads the
@@ -117,26 +108,25 @@ public:
     // save leaves the file as it was. Each announces what changed once it reached the file.
     Result appendAlbum(const QString& name);
     // True when any album at `positions` has a child node (a song, or anything else).
-    DocumentResult<bool> anyAlbumHasChildren(const QList<int>& positions);
+    ResultOf<bool> anyAlbumHasChildren(const QList<int>& positions);
     Result deleteAlbums(const QList<int>& positions);
     // `value` holds the new positions in the order given, or `positions` when nothing moved.
-    DocumentResult<QList<int>> moveAlbums(const QList<int>& positions, MoveDirection direction);
+    ResultOf<QList<int>> moveAlbums(const QList<int>& positions, MoveDirection direction);
     Result reorderAlbums(const QList<int>& order);
     // False in `value` when there is no album `album`.
-    DocumentResult<bool> appendSong(int album, const SongFields& song);
+    ResultOf<bool> appendSong(int album, const SongFields& song);
     Result deleteSongs(int album, const QList<int>& songs);
-    DocumentResult<QList<int>> moveSongs(int album, const QList<int>& songs,
-                                         MoveDirection direction);
+    ResultOf<QList<int>> moveSongs(int album, const QList<int>& songs, MoveDirection direction);
     Result reorderSongs(int album, const QList<int>& order);
     // `value` is the number of songs moved to the end of `toAlbum`.
-    DocumentResult<int> moveSongsToAlbum(int fromAlbum, const QList<int>& songs, int toAlbum);
+    ResultOf<int> moveSongsToAlbum(int fromAlbum, const QList<int>& songs, int toAlbum);
     // Removes every album without any child node; `value` holds their old positions, ascending.
-    DocumentResult<QList<int>> removeChildlessAlbums();
+    ResultOf<QList<int>> removeChildlessAlbums();
     // Every non-empty value of song field `field` ("file" or "artistpic") of every song.
-    DocumentResult<QStringList> songFieldValues(const char* field);
+    ResultOf<QStringList> songFieldValues(const char* field);
     // Takes over the skin's type, id, size and support flags from the skin descriptor at
     // `descriptorPath` (and the purchase entries' values); `value` is the new skin id.
-    DocumentResult<QString> mergeSkinDescriptor(const QString& descriptorPath);
+    ResultOf<QString> mergeSkinDescriptor(const QString& descriptorPath);
 
     // Parses the file when the tree does not hold it (the operations above do this themselves).
     Result load(LoadMessage message);
@@ -174,7 +164,7 @@ private:
     Result showLoaded();
     Result removeSongCommentsInLoaded();
     Result ensurePurchaseEntriesInLoaded();
-    DocumentResult<QString> configValueInLoaded(const QString& id, const QString& defaultValue);
+    ResultOf<QString> configValueInLoaded(const QString& id, const QString& defaultValue);
     QString captionTextInLoaded(const QString& id, const QString& defaultText);
     Result readPlayerSettingsInLoaded();
     Result showButtonsInLoaded();

@@ -39,17 +39,17 @@ Result PlayerDocument::appendAlbum(const QString& name) {
     return Result::success();
 }
 
-DocumentResult<bool> PlayerDocument::anyAlbumHasChildren(const QList<int>& positions) {
+ResultOf<bool> PlayerDocument::anyAlbumHasChildren(const QList<int>& positions) {
     if (Result loaded = load(LoadMessage::Read); !loaded) {
-        return {loaded, false};
+        return loaded;
     }
     const std::vector<pugi::xml_node> albums = stations(root());
     for (int position : PlaylistMoves::validPositions(positions, int(albums.size()))) {
         if (albums[position].first_child()) {
-            return {Result::success(), true};
+            return true;
         }
     }
-    return {Result::success(), false};
+    return false;
 }
 
 Result PlayerDocument::deleteAlbums(const QList<int>& positions) {
@@ -71,24 +71,24 @@ Result PlayerDocument::deleteAlbums(const QList<int>& positions) {
     return Result::success();
 }
 
-DocumentResult<QList<int>> PlayerDocument::moveAlbums(const QList<int>& positions,
-                                                      MoveDirection direction) {
+ResultOf<QList<int>> PlayerDocument::moveAlbums(const QList<int>& positions,
+                                                MoveDirection direction) {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, positions};
+        return loaded;
     }
     const std::vector<pugi::xml_node> albums = stations(root());
     const int count = int(albums.size());
     const QList<int> order = PlaylistMoves::movedOrder(
         count, PlaylistMoves::validPositions(positions, count), direction);
     if (order.isEmpty()) {
-        return {Result::success(), positions};
+        return positions;
     }
     TreeOrder::applyOrder(albums, order);
     if (Result saved = save(); !saved) {
-        return {saved, positions};
+        return saved;
     }
     Q_EMIT albumsReordered(order);
-    return {Result::success(), PlaylistMoves::shiftedPositions(positions, count, direction)};
+    return PlaylistMoves::shiftedPositions(positions, count, direction);
 }
 
 Result PlayerDocument::reorderAlbums(const QList<int>& order) {
@@ -110,13 +110,13 @@ Result PlayerDocument::reorderAlbums(const QList<int>& order) {
     return Result::success();
 }
 
-DocumentResult<bool> PlayerDocument::appendSong(int albumPosition, const SongFields& song) {
+ResultOf<bool> PlayerDocument::appendSong(int albumPosition, const SongFields& song) {
     if (Result loaded = load(LoadMessage::Read); !loaded) {
-        return {loaded, false};
+        return loaded;
     }
     pugi::xml_node station = album(albumPosition);
     if (!station) {
-        return {Result::success(), false};
+        return false;
     }
     pugi::xml_node added = station.append_child("song");
     appendField(added, "title", song.title);
@@ -125,11 +125,11 @@ DocumentResult<bool> PlayerDocument::appendSong(int albumPosition, const SongFie
     appendField(added, "artistpic", song.artistpic);
     appendField(added, "song_url", song.songUrl);
     if (Result saved = save(); !saved) {
-        return {saved, true};
+        return saved;
     }
     const int last = int(TreeOrder::items(station).size()) - 1;
     Q_EMIT songsInserted(albumPosition, last, last);
-    return {Result::success(), true};
+    return true;
 }
 
 Result PlayerDocument::deleteSongs(int albumPosition, const QList<int>& songs) {
@@ -152,24 +152,24 @@ Result PlayerDocument::deleteSongs(int albumPosition, const QList<int>& songs) {
     return Result::success();
 }
 
-DocumentResult<QList<int>> PlayerDocument::moveSongs(int albumPosition, const QList<int>& songs,
-                                                     MoveDirection direction) {
+ResultOf<QList<int>> PlayerDocument::moveSongs(int albumPosition, const QList<int>& songs,
+                                               MoveDirection direction) {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, songs};
+        return loaded;
     }
     const std::vector<pugi::xml_node> items = TreeOrder::items(album(albumPosition));
     const int count = int(items.size());
     const QList<int> order =
         PlaylistMoves::movedOrder(count, PlaylistMoves::validPositions(songs, count), direction);
     if (order.isEmpty()) {
-        return {Result::success(), songs};
+        return songs;
     }
     TreeOrder::applyOrder(items, order);
     if (Result saved = save(); !saved) {
-        return {saved, songs};
+        return saved;
     }
     Q_EMIT songsReordered(albumPosition, order);
-    return {Result::success(), PlaylistMoves::shiftedPositions(songs, count, direction)};
+    return PlaylistMoves::shiftedPositions(songs, count, direction);
 }
 
 Result PlayerDocument::reorderSongs(int albumPosition, const QList<int>& order) {
@@ -191,36 +191,36 @@ Result PlayerDocument::reorderSongs(int albumPosition, const QList<int>& order) 
     return Result::success();
 }
 
-DocumentResult<int> PlayerDocument::moveSongsToAlbum(int fromAlbum, const QList<int>& songs,
-                                                     int toAlbum) {
+ResultOf<int> PlayerDocument::moveSongsToAlbum(int fromAlbum, const QList<int>& songs,
+                                               int toAlbum) {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, 0};
+        return loaded;
     }
     const pugi::xml_node source = album(fromAlbum);
     pugi::xml_node target = album(toAlbum);
     if (!source || !target || source == target) {
-        return {Result::success(), 0};
+        return 0;
     }
     const std::vector<pugi::xml_node> items = TreeOrder::items(source);
     const QList<int> moving = PlaylistMoves::validPositions(songs, int(items.size()));
     if (moving.isEmpty()) {
-        return {Result::success(), 0};
+        return 0;
     }
     const int firstNew = int(TreeOrder::items(target).size());
     for (int position : moving) {
         target.append_move(items[position]);
     }
     if (Result saved = save(); !saved) {
-        return {saved, 0};
+        return saved;
     }
     Q_EMIT songsRemoved(fromAlbum, moving);
     Q_EMIT songsInserted(toAlbum, firstNew, firstNew + int(moving.size()) - 1);
-    return {Result::success(), int(moving.size())};
+    return int(moving.size());
 }
 
-DocumentResult<QList<int>> PlayerDocument::removeChildlessAlbums() {
+ResultOf<QList<int>> PlayerDocument::removeChildlessAlbums() {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded};
+        return loaded;
     }
     // Every station counts here, whatever stands between them, as the album list shows them.
     std::vector<pugi::xml_node> all;
@@ -236,18 +236,18 @@ DocumentResult<QList<int>> PlayerDocument::removeChildlessAlbums() {
     }
     // An unchanged file is not rewritten.
     if (removed.isEmpty()) {
-        return {Result::success()};
+        return QList<int>();
     }
     if (Result saved = save(); !saved) {
-        return {saved};
+        return saved;
     }
     Q_EMIT albumsRemoved(removed);
-    return {Result::success(), removed};
+    return removed;
 }
 
-DocumentResult<QStringList> PlayerDocument::songFieldValues(const char* field) {
+ResultOf<QStringList> PlayerDocument::songFieldValues(const char* field) {
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded};
+        return loaded;
     }
     QStringList values;
     for (pugi::xml_node station : root().children("station")) {
@@ -259,5 +259,5 @@ DocumentResult<QStringList> PlayerDocument::songFieldValues(const char* field) {
             }
         }
     }
-    return {Result::success(), values};
+    return values;
 }

@@ -28,14 +28,12 @@ SkinLayout readSkinLayout(const pugi::xml_document& document) {
 
 }  // namespace
 
-Result ReadSkinLayout(const QString& path, SkinLayout& layout) {
+ResultOf<SkinLayout> ReadSkinLayout(const QString& path) {
     XmlFile file;
-    const Result loaded = file.load(path);
-    if (!loaded) {
+    if (Result loaded = file.load(path); !loaded) {
         return loaded;
     }
-    layout = readSkinLayout(file.document());
-    return Result::success();
+    return readSkinLayout(file.document());
 }
 
 bool IsPlayerDataFile(const QString& path) {
@@ -44,12 +42,11 @@ bool IsPlayerDataFile(const QString& path) {
            std::strcmp(file.document().document_element().name(), "musicplayer") == 0;
 }
 
-Result LayoutInteger(const QString& text, int& value) {
+ResultOf<int> LayoutInteger(const QString& text) {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok, 10);
     if (!ok) {
         return Result::failure(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
-    value = number;
-    return Result::success();
+    return number;
 }

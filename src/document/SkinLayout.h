@@ -16,11 +16,11 @@ struct SkinLayout {
 
 // Reads the layout attributes of the root element `musicplayer` of the document file at `path`
 // (all empty when the root is missing); fails with the loader's message when it cannot be read.
-Result ReadSkinLayout(const QString& path, SkinLayout& layout);
+ResultOf<SkinLayout> ReadSkinLayout(const QString& path);
 
 // True when `path` is a well-formed XML file whose root element is `musicplayer`.
 bool IsPlayerDataFile(const QString& path);
 
 // Converts a width or height text to a whole number the way the layout does: decimal, optional
 // sign, surrounding blanks ignored. Fails with "'<text>' is not a valid integer value".
-Result LayoutInteger(const QString& text, int& value);
+ResultOf<int> LayoutInteger(const QString& text);

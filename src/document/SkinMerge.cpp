@@ -95,13 +95,13 @@ void takeOverRoot(pugi::xml_node skinRoot, pugi::xml_node projectRoot) {
 
 }  // namespace
 
-DocumentResult<QString> PlayerDocument::mergeSkinDescriptor(const QString& descriptorPath) {
+ResultOf<QString> PlayerDocument::mergeSkinDescriptor(const QString& descriptorPath) {
     XmlFile descriptor;
     if (!descriptor.load(descriptorPath)) {
-        return {Result::failure(DocumentMessages::openFailed()), {}};
+        return Result::failure(DocumentMessages::openFailed());
     }
     if (Result loaded = load(LoadMessage::Open); !loaded) {
-        return {loaded, {}};
+        return loaded;
     }
     const pugi::xml_node skinRoot = descriptor.document().document_element();
     const pugi::xml_node projectRoot = root();
@@ -110,8 +110,8 @@ DocumentResult<QString> PlayerDocument::mergeSkinDescriptor(const QString& descr
         mergeEntry(skinRoot, projectRoot, entry);
     }
     if (Result saved = save(); !saved) {
-        return {saved, {}};
+        return saved;
     }
     Q_EMIT documentReset();
-    return {Result::success(), DocumentNodes::text(projectRoot.attribute("id").value())};
+    return DocumentNodes::text(projectRoot.attribute("id").value());
 }

@@ -10,6 +10,12 @@
 #include "ftp/PartJournal.h"
 #include "ftp/UploadChanges.h"
 
+// What comparing with the server decided: the hashes read for it and what to send and remove.
+struct PlannedUpload {
+    QHash<QString, QByteArray> hashes;
+    ChangeList changes;
+};
+
 namespace {
 
 // Files from this size on are continued by the next upload when one is cut off.
@@ -112,10 +118,8 @@ void TFtpThread::run() {
         return;
     }
     // The window shows the folder as it now is; a listing that fails shows as empty.
-    QList<FtpEntry> entries;
-    if (m_options.listAfter && !m_client->listFolder(m_remoteFolder, entries)) {
-        entries.clear();
-    }
+    const QList<FtpEntry> entries =
+        m_options.listAfter ? m_client->listFolder(m_remoteFolder).valueOr({}) : QList<FtpEntry>();
     m_client->disconnect();
     Q_EMIT completed(entries);
 }
@@ -125,14 +129,14 @@ Result TFtpThread::sendPlan(const UploadPlan& plan) {
     m_parts = std::make_unique<PartJournal>(m_options.tracked ? PartJournal::pathFor(m_localRoot)
                                                               : QString());
     FileHashes fileHashes(m_options.tracked ? FileHashes::cachePathFor(m_localRoot) : QString());
-    QHash<QString, QByteArray> hashes;
-    ChangeList changes;
-    if (ready) {
-        ready = planChanges(plan, fileHashes, hashes, changes);
-    }
-    if (!ready || stopped()) {
+    if (!ready) {
         return ready;
     }
+    ResultOf<PlannedUpload> planned = planChanges(plan, fileHashes);
+    if (!planned || stopped()) {
+        return planned.status();
+    }
+    auto [hashes, changes] = std::move(planned).value();
     if (m_options.dryRun) {
         Q_EMIT changesPlanned(DescribeChanges(changes));
         Q_EMIT summary(int(changes.send.size()), int(changes.unchanged.size()),
@@ -207,15 +211,15 @@ std::future<QHash<QString, QByteArray>> TFtpThread::readHashesAside(
 // What the server has, from the manifest the last upload left there or, without one, from the
 // sizes the server lists. A manifest that cannot be read counts as none. Only a file whose size
 // matches its manifest entry needs its hash read to decide.
-Result TFtpThread::planChanges(const UploadPlan& plan, FileHashes& fileHashes,
-                               QHash<QString, QByteArray>& hashes, ChangeList& changes) {
+ResultOf<PlannedUpload> TFtpThread::planChanges(const UploadPlan& plan, FileHashes& fileHashes) {
     std::optional<Manifest> manifest;
     QHash<QString, qint64> sizes;
+    QHash<QString, QByteArray> hashes;
     if (m_options.changesOnly || m_options.removeDeleted) {
-        QByteArray json;
-        if (m_client->downloadSmall(m_remoteFolder + QLatin1String(kManifestName), json,
-                                    64 << 20)) {
-            manifest = ReadManifest(json);
+        const ResultOf<QByteArray> json =
+            m_client->downloadSmall(m_remoteFolder + QLatin1String(kManifestName), 64 << 20);
+        if (json) {
+            manifest = ReadManifest(json.value());
         }
     }
     if (m_options.changesOnly && manifest) {
@@ -226,7 +230,7 @@ Result TFtpThread::planChanges(const UploadPlan& plan, FileHashes& fileHashes,
             }
             const QByteArray hash = fileHashes.hash(m_localRoot, item.relativePath, &m_stop);
             if (stopped()) {
-                return Result::success();
+                return PlannedUpload{hashes, {}};
             }
             if (hash.isEmpty()) {
                 return cannotRead(item.relativePath);
@@ -236,8 +240,8 @@ Result TFtpThread::planChanges(const UploadPlan& plan, FileHashes& fileHashes,
     } else if (m_options.changesOnly) {
         sizes = listedSizes(plan);
     }
-    changes = PlanChanges(plan, hashes, manifest, sizes, m_options);
-    return Result::success();
+    ChangeList changes = PlanChanges(plan, hashes, manifest, sizes, m_options);
+    return PlannedUpload{std::move(hashes), std::move(changes)};
 }
 
 Result TFtpThread::cannotRead(const QString& relative) const {
@@ -254,12 +258,15 @@ QHash<QString, qint64> TFtpThread::listedSizes(const UploadPlan& plan) {
         folders << folder + QLatin1Char('/');
     }
     for (const QString& folder : std::as_const(folders)) {
-        QList<FtpEntry> entries;
-        if (stopped() ||
-            !m_client->listFolder(m_remoteFolder + folder, entries, FtpClient::Hidden::Include)) {
+        if (stopped()) {
             continue;
         }
-        for (const FtpEntry& entry : std::as_const(entries)) {
+        const ResultOf<QList<FtpEntry>> entries =
+            m_client->listFolder(m_remoteFolder + folder, FtpClient::Hidden::Include);
+        if (!entries) {
+            continue;
+        }
+        for (const FtpEntry& entry : entries.value()) {
             if (!entry.isFolder && entry.size >= 0) {
                 sizes.insert(folder + entry.name, entry.size);
             }
@@ -311,8 +318,7 @@ Result TFtpThread::writeManifest(const UploadPlan& plan, const QHash<QString, QB
 // Makes the folders the files to send go to, parents first. Each parent is listed once.
 Result TFtpThread::makeFolders(const UploadPlan& plan, const QList<UploadItem>& files) {
     // The target folder itself must exist; a listing proves that it can be entered.
-    QStringList names;
-    const Result target = m_client->listNames(m_remoteFolder, names);
+    const ResultOf<QStringList> target = m_client->listNames(m_remoteFolder);
     if (!target) {
         return Result::failure(QStringLiteral("Cannot open the remote folder %1: %2")
                                    .arg(m_remoteFolder, target.message()));
@@ -320,7 +326,7 @@ Result TFtpThread::makeFolders(const UploadPlan& plan, const QList<UploadItem>& 
     // Folders that hold a file to send, and empty ones, which the server should have too.
     const QSet<QString> sending = foldersOf(files);
     const QSet<QString> filled = foldersOf(plan.files);
-    QHash<QString, QStringList> listed{{QString(), names}};
+    QHash<QString, QStringList> listed{{QString(), target.value()}};
     for (const QString& folder : plan.folders) {
         if (stopped()) {
             break;
@@ -341,11 +347,7 @@ Result TFtpThread::makeFolders(const UploadPlan& plan, const QList<UploadItem>& 
 Result TFtpThread::ensureFolder(const QString& relative, QHash<QString, QStringList>& listed) {
     const QString parent = parentOf(relative);
     if (!listed.contains(parent)) {
-        QStringList names;
-        if (!m_client->listNames(m_remoteFolder + parent, names)) {
-            names.clear();
-        }
-        listed.insert(parent, names);
+        listed.insert(parent, m_client->listNames(m_remoteFolder + parent).valueOr({}));
     }
     const QString name = nameOf(relative);
     bool exists = false;
@@ -358,13 +360,12 @@ Result TFtpThread::ensureFolder(const QString& relative, QHash<QString, QStringL
         listed.insert(relative + QLatin1Char('/'), {});
         return Result::success();
     }
-    QStringList inside;
-    const Result entered = m_client->listNames(remote, inside);
+    const ResultOf<QStringList> entered = m_client->listNames(remote);
     if (!entered) {
         return Result::failure(
             QStringLiteral("Cannot open the remote folder %1: %2").arg(remote, entered.message()));
     }
-    listed.insert(relative + QLatin1Char('/'), inside);
+    listed.insert(relative + QLatin1Char('/'), entered.value());
     return Result::success();
 }
 
@@ -400,21 +401,20 @@ Result TFtpThread::sendFolder(const UploadPlan& plan, int first, int end, qint64
 Result TFtpThread::placeWaiting(const UploadPlan& plan, const QList<int>& waiting) {
     const QString folder = m_remoteFolder + parentOf(plan.files.at(waiting.first()).relativePath);
     QHash<QString, qint64> held;
-    QList<FtpEntry> entries;
-    if (m_client->listFolder(folder, entries, FtpClient::Hidden::Include)) {
-        for (const FtpEntry& entry : std::as_const(entries)) {
-            if (!entry.isFolder) {
-                held.insert(entry.name, entry.size);
-            }
+    const QList<FtpEntry> entries =
+        m_client->listFolder(folder, FtpClient::Hidden::Include).valueOr({});
+    for (const FtpEntry& entry : entries) {
+        if (!entry.isFolder) {
+            held.insert(entry.name, entry.size);
         }
     }
     for (const int index : waiting) {
         const UploadItem& item = plan.files.at(index);
         const QString travelling = m_remoteFolder + TemporaryName(item.relativePath);
-        qint64 stored = held.value(nameOf(travelling), -1);
-        if (!held.contains(nameOf(travelling)) && !m_client->remoteSize(travelling, stored)) {
-            stored = -1;  // a server that cannot tell; the rename shows whether the file is there
-        }
+        // A server that cannot tell counts as -1; the rename shows whether the file is there.
+        const qint64 stored = held.contains(nameOf(travelling))
+                                  ? held.value(nameOf(travelling))
+                                  : m_client->remoteSize(travelling).valueOr(-1);
         Result done = CheckStoredSize(stored, item.size);
         if (done) {
             done = m_client->renameFile(travelling, m_remoteFolder + item.relativePath);

@@ -43,6 +43,7 @@ struct UploadOptions {
 };
 
 struct ChangeList;
+struct PlannedUpload;
 class FileHashes;
 class PartJournal;
 
@@ -82,8 +83,7 @@ Q_SIGNALS:
 
 private:
     Result sendPlan(const UploadPlan& plan);
-    Result planChanges(const UploadPlan& plan, FileHashes& fileHashes,
-                       QHash<QString, QByteArray>& hashes, ChangeList& changes);
+    ResultOf<PlannedUpload> planChanges(const UploadPlan& plan, FileHashes& fileHashes);
     Result cannotRead(const QString& relative) const;
     std::future<QHash<QString, QByteArray>> readHashesAside(const QList<UploadItem>& files,
                                                             const QHash<QString, QByteArray>& known,

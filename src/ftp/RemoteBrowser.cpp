@@ -50,7 +50,7 @@ RemoteBrowser::~RemoteBrowser() {
 RemoteBrowser::Job RemoteBrowser::listing(const QString& folder) {
     return [folder](FtpClient& client) {
         Outcome outcome;
-        outcome.result = client.listFolder(folder, outcome.entries);
+        outcome.takeListing(client.listFolder(folder));
         return outcome;
     };
 }
@@ -93,7 +93,7 @@ bool RemoteBrowser::open(const QString& folder) {
             outcome.issue = client.trustIssue();
             outcome.presented = client.presentedIdentity();
             if (outcome.result) {
-                outcome.result = client.listFolder(target, outcome.entries);
+                outcome.takeListing(client.listFolder(target));
             }
             return outcome;
         },
@@ -152,8 +152,8 @@ bool RemoteBrowser::createFolder(const QString& name) {
         [target, name](FtpClient& client) {
             Outcome outcome;
             outcome.result = client.makeFolder(target + name);
-            if (outcome.result && !client.listFolder(target, outcome.entries)) {
-                outcome.entries.clear();
+            if (outcome.result) {
+                outcome.entries = client.listFolder(target).valueOr({});
             }
             return outcome;
         },

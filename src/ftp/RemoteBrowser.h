@@ -63,6 +63,12 @@ private:
         QList<FtpEntry> entries;
         FtpClient::TrustIssue issue = FtpClient::TrustIssue::None;
         HostIdentity presented;
+
+        // A failed listing shows no entries.
+        void takeListing(const ResultOf<QList<FtpEntry>>& listed) {
+            result = listed.status();
+            entries = listed.valueOr({});
+        }
     };
     using Job = std::function<Outcome(FtpClient&)>;
     using Finish = std::function<void(const Outcome&)>;

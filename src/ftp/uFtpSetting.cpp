@@ -18,13 +18,6 @@ const QString kPassive = QStringLiteral("passive");
 const QString kFailureStyle = QStringLiteral("color: #ff0000;");
 const QString kSuccessStyle = QStringLiteral("color: #008000;");
 
-struct TestOutcome {
-    Result result = Result::success();
-    QString loginFolder;
-    FtpClient::TrustIssue issue = FtpClient::TrustIssue::None;
-    HostIdentity presented;
-};
-
 }  // namespace
 
 TfrmFtpSetting::TfrmFtpSetting(QWidget* parent)
@@ -183,39 +176,35 @@ void TfrmFtpSetting::testConnectionClicked() {
     const int generation = ++m_testGeneration;
     ui->bbTestConnection->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    auto* watcher = new QFutureWatcher<TestOutcome>(this);
-    connect(watcher, &QFutureWatcher<TestOutcome>::finished, this,
-            [this, watcher, generation, settings] {
-                watcher->deleteLater();
-                if (generation != m_testGeneration) {
-                    return;
-                }
-                ui->bbTestConnection->setEnabled(true);
-                unsetCursor();
-                const TestOutcome outcome = watcher->result();
-                showTestResult(outcome.result, outcome.loginFolder);
-                // Asked once: after a yes the test runs again with the server trusted.
-                if (ConfirmServerIdentity(*m_dialogs, this, settings, outcome.issue,
-                                          outcome.presented, outcome.result.message())) {
-                    testConnectionClicked();
-                }
-            });
-    watcher->setFuture(QtConcurrent::run([settings, folder] {
-        TestOutcome outcome;
-        outcome.result = FtpClient::testConnection(settings, &outcome.loginFolder, {}, folder,
-                                                   &outcome.issue, &outcome.presented);
-        return outcome;
-    }));
+    using Test = FtpClient::ConnectionTest;
+    auto* watcher = new QFutureWatcher<Test>(this);
+    connect(watcher, &QFutureWatcher<Test>::finished, this, [this, watcher, generation, settings] {
+        watcher->deleteLater();
+        if (generation != m_testGeneration) {
+            return;
+        }
+        ui->bbTestConnection->setEnabled(true);
+        unsetCursor();
+        const Test outcome = watcher->result();
+        showTestResult(outcome.entryFolder);
+        // Asked once: after a yes the test runs again with the server trusted.
+        if (ConfirmServerIdentity(*m_dialogs, this, settings, outcome.issue, outcome.presented,
+                                  outcome.entryFolder.message())) {
+            testConnectionClicked();
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [settings, folder] { return FtpClient::testConnection(settings, {}, folder); }));
 }
 
-void TfrmFtpSetting::showTestResult(const Result& result, const QString& loginFolder) {
-    if (!result) {
+void TfrmFtpSetting::showTestResult(const ResultOf<QString>& loginFolder) {
+    if (!loginFolder) {
         ui->lbTestResult->setStyleSheet(kFailureStyle);
-        ui->lbTestResult->setText(result.message());
+        ui->lbTestResult->setText(loginFolder.message());
         return;
     }
     if (ui->edDefHostDir->text().isEmpty()) {
-        ui->edDefHostDir->setText(loginFolder);
+        ui->edDefHostDir->setText(loginFolder.value());
         ui->lbDetectHostDirectory->show();
     }
     ui->lbTestResult->setStyleSheet(kSuccessStyle);

@@ -46,7 +46,7 @@ private:
     // Refuses a host with a scheme in it, saying so; true when the host may be used.
     bool hostAccepted();
     void inform(const QString& text);
-    void showTestResult(const Result& result, const QString& loginFolder);
+    void showTestResult(const ResultOf<QString>& loginFolder);
 
     std::unique_ptr<Ui::TfrmFtpSetting> ui;
     QtUserDialogs m_qtDialogs;

@@ -86,10 +86,12 @@ public:
             outcome.error = QStringLiteral("Out of memory for compression");
             return outcome;
         }
-        qint64 dictionary = 0;
-        if (!readInput(file, job, dictionary, outcome.error)) {
+        const ResultOf<qint64> read = readInput(file, job);
+        if (!read) {
+            outcome.error = read.message();
             return outcome;
         }
+        const qint64 dictionary = read.value();
         const unsigned char* data = m_input.data() + dictionary;
         Chunk& chunk = outcome.chunk;
         chunk.inputSize = job.length;
@@ -110,27 +112,25 @@ public:
     }
 
 private:
-    // Fills m_input with up to 32 KiB before the chunk (the dictionary) and the chunk itself.
-    bool readInput(const PackFile& file, const Job& job, qint64& dictionary, QString& error) {
+    // Fills m_input with up to 32 KiB before the chunk (the dictionary) and the chunk itself;
+    // gives the dictionary's length.
+    ResultOf<qint64> readInput(const PackFile& file, const Job& job) {
         const FileHandle fd(
             ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (fd.get() < 0) {
-            error = systemError(QStringLiteral("Cannot open"), file.path);
-            return false;
+            return Result::failure(systemError(QStringLiteral("Cannot open"), file.path));
         }
         struct stat info {};
         if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != file.size) {
-            error = QStringLiteral("File changed while packing: ") + file.path;
-            return false;
+            return Result::failure(QStringLiteral("File changed while packing: ") + file.path);
         }
-        dictionary = m_level == 0 ? 0 : std::min(kDictionarySize, job.offset);
+        const qint64 dictionary = m_level == 0 ? 0 : std::min(kDictionarySize, job.offset);
         m_input.resize(static_cast<size_t>(dictionary + job.length));
         if (!readFully(fd.get(), m_input.data(), dictionary + job.length,
                        job.offset - dictionary)) {
-            error = systemError(QStringLiteral("Cannot read"), file.path);
-            return false;
+            return Result::failure(systemError(QStringLiteral("Cannot read"), file.path));
         }
-        return true;
+        return dictionary;
     }
 
     // True when samples from the start, middle and end of the data hardly shrink.
@@ -227,38 +227,33 @@ void DeflatePipeline::planJobs() {
     }
 }
 
-bool DeflatePipeline::take(int fileIndex, Chunk& chunk, QString& error) {
+ResultOf<DeflatePipeline::Chunk> DeflatePipeline::take(int fileIndex) {
     std::unique_lock lock(m_mutex);
     if (m_taken >= m_jobs.size() || m_jobs[m_taken].file != fileIndex) {
-        error = QStringLiteral("Archive entries were requested out of order");
-        return false;
+        return Result::failure(QStringLiteral("Archive entries were requested out of order"));
     }
     m_ready.wait(lock, [this] { return m_stop || m_finished.count(m_taken) != 0; });
     if (m_stop) {
-        error = QStringLiteral("Packing was stopped");
-        return false;
+        return Result::failure(QStringLiteral("Packing was stopped"));
     }
     auto node = m_finished.extract(m_taken);
     ++m_taken;
     lock.unlock();
     m_room.notify_all();
     if (!node.mapped().error.isEmpty()) {
-        error = node.mapped().error;
-        return false;
+        return Result::failure(node.mapped().error);
     }
-    chunk = std::move(node.mapped().chunk);
-    return true;
+    return std::move(node.mapped().chunk);
 }
 
-bool DeflatePipeline::nextJob(std::size_t& index) {
+std::optional<std::size_t> DeflatePipeline::nextJob() {
     std::unique_lock lock(m_mutex);
     m_room.wait(
         lock, [this] { return m_stop || m_next >= m_jobs.size() || m_next < m_taken + m_window; });
     if (m_stop || m_next >= m_jobs.size()) {
-        return false;
+        return std::nullopt;
     }
-    index = m_next++;
-    return true;
+    return m_next++;
 }
 
 void DeflatePipeline::finish(std::size_t index, Outcome&& outcome) {
@@ -271,9 +266,8 @@ void DeflatePipeline::finish(std::size_t index, Outcome&& outcome) {
 
 void DeflatePipeline::work() {
     Worker worker(m_options.level, m_options.skipIncompressible);
-    std::size_t index = 0;
-    while (nextJob(index)) {
-        const Job& job = m_jobs[index];
-        finish(index, worker.run(m_files[job.file], job));
+    while (const std::optional<std::size_t> index = nextJob()) {
+        const Job& job = m_jobs[*index];
+        finish(*index, worker.run(m_files[job.file], job));
     }
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/Result.h"
 #include "platform/ZipEngine.h"
 
 // Compresses the files of a pack on worker threads while the archive writer, on its own
@@ -34,8 +36,8 @@ public:
     DeflatePipeline& operator=(const DeflatePipeline&) = delete;
 
     // Blocks until the next chunk in order is ready; it must belong to file `fileIndex`.
-    // False, with `error` set, when it could not be made (file gone, changed or unreadable).
-    bool take(int fileIndex, Chunk& chunk, QString& error);
+    // Fails when it could not be made (file gone, changed or unreadable).
+    ResultOf<Chunk> take(int fileIndex);
 
     static constexpr qint64 kChunkSize = qint64(1) << 20;
 
@@ -54,7 +56,8 @@ private:
 
     void planJobs();
     void work();
-    bool nextJob(std::size_t& index);
+    // The next job to start; none once all have started or the pipeline stops.
+    std::optional<std::size_t> nextJob();
     void finish(std::size_t index, Outcome&& outcome);
 
     const QList<ZipEngine::PackFile>& m_files;

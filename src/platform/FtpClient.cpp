@@ -224,17 +224,19 @@ Result FtpClient::ensureConnected() {
     return m_entryFolder.isEmpty() ? connect() : Result::success();
 }
 
-Result FtpClient::connectedPath(const QString& path, QString& absolute) {
-    Result ready = ensureConnected();
-    return ready ? absolutePath(path, absolute) : ready;
+ResultOf<QString> FtpClient::connectedPath(const QString& path) {
+    if (Result ready = ensureConnected(); !ready) {
+        return ready;
+    }
+    return absolutePath(path);
 }
 
-Result FtpClient::absolutePath(const QString& path, QString& absolute) const {
+ResultOf<QString> FtpClient::absolutePath(const QString& path) const {
     if (hasControlCharacter(path)) {
         return Result::failure(
             QStringLiteral("The name \"%1\" cannot be used on an FTP server.").arg(path));
     }
-    absolute = path;
+    QString absolute = path;
     if (!path.startsWith(QLatin1Char('/'))) {
         const QLatin1Char separator('/');
         absolute = m_entryFolder.endsWith(separator) ? QString(m_entryFolder + path)
@@ -243,16 +245,16 @@ Result FtpClient::absolutePath(const QString& path, QString& absolute) const {
     while (absolute.size() > 1 && absolute.endsWith(QLatin1Char('/'))) {
         absolute.chop(1);
     }
-    return Result::success();
+    return absolute;
 }
 
-Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
-    data.clear();
-    QString absolute;
-    if (Result ready = connectedPath(folder, absolute); !ready) {
-        return ready;
+ResultOf<QByteArray> FtpClient::list(const QString& folder, Listing kind) {
+    const ResultOf<QString> absolute = connectedPath(folder);
+    if (!absolute) {
+        return absolute.status();
     }
-    CURL* curl = m_session->begin(urlFor(absolute, true));
+    QByteArray data;
+    CURL* curl = m_session->begin(urlFor(absolute.value(), true));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendData);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &data);
@@ -264,66 +266,71 @@ Result FtpClient::list(const QString& folder, Listing kind, QByteArray& data) {
             curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
         }
     }
-    return m_session->perform();
+    if (Result listed = m_session->perform(); !listed) {
+        return listed;
+    }
+    return data;
 }
 
 QByteArray FtpClient::urlFor(const QString& absolute, bool folder) const {
     return m_baseUrl + urlPath(absolute, folder, sftp());
 }
 
-Result FtpClient::listFolder(const QString& folder, QList<FtpEntry>& entries, Hidden hidden) {
-    entries.clear();
-    QByteArray data;
+ResultOf<QList<FtpEntry>> FtpClient::listFolder(const QString& folder, Hidden hidden) {
     if (!m_serverLacksMlsd && !sftp()) {
-        const Result machine = list(folder, Listing::Machine, data);
+        const ResultOf<QByteArray> machine = list(folder, Listing::Machine);
         if (machine) {
-            entries = ParseMlsdListing(data);
-            return machine;
+            return ParseMlsdListing(machine.value());
         }
         // 500, 501 and 502 mean the server does not know the command; any other failure (the
         // folder is missing, the connection is gone) is the answer.
         const int reply = m_session->lastReplyCode();
         if (reply < 500 || reply > 502) {
-            return machine;
+            return machine.status();
         }
         m_serverLacksMlsd = true;
     }
     // SFTP lists every name anyway.
     if (hidden == Hidden::Include && !m_serverRefusesListAll && !sftp()) {
-        const Result all = list(folder, Listing::DetailsWithHidden, data);
-        if (all || m_session->lastReplyCode() < 500) {
-            entries = all ? ParseDetailedListing(data) : QList<FtpEntry>();
-            return all;
+        const ResultOf<QByteArray> all = list(folder, Listing::DetailsWithHidden);
+        if (all) {
+            return ParseDetailedListing(all.value());
+        }
+        if (m_session->lastReplyCode() < 500) {
+            return all.status();
         }
     }
-    const Result details = list(folder, Listing::Details, data);
-    // A server that refused the option but lists the folder without it will always refuse it.
-    m_serverRefusesListAll = m_serverRefusesListAll || (details && hidden == Hidden::Include);
-    if (details) {
-        entries = ParseDetailedListing(data);
+    const ResultOf<QByteArray> details = list(folder, Listing::Details);
+    if (!details) {
+        return details.status();
     }
-    return details;
+    // A server that refused the option but lists the folder without it will always refuse it.
+    m_serverRefusesListAll = m_serverRefusesListAll || hidden == Hidden::Include;
+    return ParseDetailedListing(details.value());
 }
 
-Result FtpClient::listLines(const QString& folder, QStringList& lines) {
-    QByteArray data;
-    const Result listed = list(folder, Listing::Details, data);
-    lines = listed ? FtpListingLines(data) : QStringList();
-    return listed;
+ResultOf<QStringList> FtpClient::listLines(const QString& folder) {
+    const ResultOf<QByteArray> listed = list(folder, Listing::Details);
+    if (!listed) {
+        return listed.status();
+    }
+    return FtpListingLines(listed.value());
 }
 
-Result FtpClient::listNames(const QString& folder, QStringList& names) {
-    QByteArray data;
-    const Result listed = list(folder, Listing::Names, data);
-    names = listed ? FtpListingLines(data) : QStringList();
-    return listed;
+ResultOf<QStringList> FtpClient::listNames(const QString& folder) {
+    const ResultOf<QByteArray> listed = list(folder, Listing::Names);
+    if (!listed) {
+        return listed.status();
+    }
+    return FtpListingLines(listed.value());
 }
 
 Result FtpClient::makeFolder(const QString& path) {
-    QString absolute;
-    if (Result ready = connectedPath(path, absolute); !ready) {
-        return ready;
+    const ResultOf<QString> connected = connectedPath(path);
+    if (!connected) {
+        return connected.status();
     }
+    const QString& absolute = connected.value();
     // A quoted command runs before libcurl changes folder, so the path is given in full.
     return runCommands({sftp() ? QByteArray("mkdir " + quotedPath(absolute))
                                : QByteArray("MKD " + absolute.toUtf8())},
@@ -348,14 +355,16 @@ Result FtpClient::runCommands(const QList<QByteArray>& commands, const QString& 
 }
 
 Result FtpClient::renameFile(const QString& from, const QString& to) {
-    QString source;
-    QString target;
-    if (Result ready = connectedPath(from, source); !ready) {
-        return ready;
+    const ResultOf<QString> connected = connectedPath(from);
+    if (!connected) {
+        return connected.status();
     }
-    if (Result ready = absolutePath(to, target); !ready) {
-        return ready;
+    const ResultOf<QString> renamedTo = absolutePath(to);
+    if (!renamedTo) {
+        return renamedTo.status();
     }
+    const QString& source = connected.value();
+    const QString& target = renamedTo.value();
     const QList<QByteArray> rename =
         sftp() ? QList<QByteArray>{"rename " + quotedPath(source) + ' ' + quotedPath(target)}
                : QList<QByteArray>{"RNFR " + source.toUtf8(), "RNTO " + target.toUtf8()};
@@ -370,10 +379,11 @@ Result FtpClient::renameFile(const QString& from, const QString& to) {
 }
 
 Result FtpClient::deleteFile(const QString& path) {
-    QString absolute;
-    if (Result ready = connectedPath(path, absolute); !ready) {
-        return ready;
+    const ResultOf<QString> connected = connectedPath(path);
+    if (!connected) {
+        return connected.status();
     }
+    const QString& absolute = connected.value();
     return runCommands({sftp() ? QByteArray("rm " + quotedPath(absolute))
                                : QByteArray("DELE " + absolute.toUtf8())},
                        absolute);
@@ -399,14 +409,14 @@ size_t appendLimited(char* chunk, size_t size, size_t count, void* target) {
 
 }  // namespace
 
-Result FtpClient::downloadSmall(const QString& path, QByteArray& data, qint64 maxBytes) {
-    data.clear();
-    QString absolute;
-    if (Result ready = connectedPath(path, absolute); !ready) {
-        return ready;
+ResultOf<QByteArray> FtpClient::downloadSmall(const QString& path, qint64 maxBytes) {
+    const ResultOf<QString> absolute = connectedPath(path);
+    if (!absolute) {
+        return absolute.status();
     }
+    QByteArray data;
     SmallDownload download{&data, maxBytes};
-    CURL* curl = m_session->begin(urlFor(absolute, false));
+    CURL* curl = m_session->begin(urlFor(absolute.value(), false));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendLimited);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
@@ -415,38 +425,41 @@ Result FtpClient::downloadSmall(const QString& path, QByteArray& data, qint64 ma
     }
     const Result read = m_session->perform();
     if (download.tooBig) {
-        data.clear();
         return Result::failure(
             QStringLiteral("%1 on the server is larger than %2 bytes.").arg(path).arg(maxBytes));
     }
-    return read;
+    if (!read) {
+        return read;
+    }
+    return data;
 }
 
-Result FtpClient::remoteSize(const QString& path, qint64& size) {
-    size = -1;
-    QString absolute;
-    if (Result ready = connectedPath(path, absolute); !ready) {
-        return ready;
+ResultOf<qint64> FtpClient::remoteSize(const QString& path) {
+    const ResultOf<QString> absolute = connectedPath(path);
+    if (!absolute) {
+        return absolute.status();
     }
     if (sftp()) {
-        return sftpSize(absolute, size);
+        return sftpSize(absolute.value());
     }
-    CURL* curl = m_session->begin(urlFor(absolute, false));
+    CURL* curl = m_session->begin(urlFor(absolute.value(), false));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);  // TYPE I and SIZE, no transfer
     }
-    const Result asked = m_session->perform();
-    curl_off_t length = -1;
-    if (asked && curl != nullptr &&
-        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
-        size = qint64(length);
+    if (Result asked = m_session->perform(); !asked) {
+        return asked;
     }
-    return asked;
+    curl_off_t length = -1;
+    if (curl != nullptr &&
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        return qint64(length);
+    }
+    return qint64(-1);
 }
 
 // libcurl's SFTP has no request for a size alone, but it reads the size before a download
 // begins; the download is stopped at its first bytes.
-Result FtpClient::sftpSize(const QString& absolute, qint64& size) {
+ResultOf<qint64> FtpClient::sftpSize(const QString& absolute) {
     CURL* curl = m_session->begin(m_baseUrl + urlPath(absolute, false, true));
     if (curl != nullptr) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &refuseData);
@@ -458,9 +471,9 @@ Result FtpClient::sftpSize(const QString& absolute, qint64& size) {
     curl_off_t length = -1;
     if (curl != nullptr &&
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
-        size = qint64(length);
+        return qint64(length);
     }
-    return Result::success();
+    return qint64(-1);
 }
 
 void FtpClient::disconnect() {
@@ -469,28 +482,26 @@ void FtpClient::disconnect() {
     m_entryFolder.clear();
 }
 
-Result FtpClient::testConnection(const FtpSettings& settings, QString* entryFolder,
-                                 const FtpTimeouts& timeouts, const QString& folder,
-                                 TrustIssue* issue, HostIdentity* presented) {
+FtpClient::ConnectionTest FtpClient::testConnection(const FtpSettings& settings,
+                                                    const FtpTimeouts& timeouts,
+                                                    const QString& folder) {
     FtpClient client(settings, timeouts);
     Result result = client.connect();
-    if (issue != nullptr) {
-        *issue = client.trustIssue();
-    }
-    if (presented != nullptr) {
-        *presented = client.presentedIdentity();
-    }
+    ConnectionTest test;
+    test.issue = client.trustIssue();
+    test.presented = client.presentedIdentity();
     if (result) {
-        QStringList lines;
         const QString listed = folder.isEmpty() ? client.entryFolder() : folder;
-        result = client.listLines(listed, lines);
+        result = client.listLines(listed).status();
         if (!result && !folder.isEmpty()) {
             result = Result::failure(QStringLiteral("Cannot open the folder %1 on the server: %2")
                                          .arg(folder, result.message()));
         }
     }
-    if (result && entryFolder != nullptr) {
-        *entryFolder = client.entryFolder();
+    if (result) {
+        test.entryFolder = client.entryFolder();
+    } else {
+        test.entryFolder = result;
     }
-    return result;
+    return test;
 }

@@ -97,12 +97,11 @@ public:
     // `hidden` asks for names that begin with a dot too, which a plain LIST leaves out on many
     // servers ("LIST -a", and plain LIST on a server that refuses it).
     enum class Hidden { Skip, Include };
-    Result listFolder(const QString& folder, QList<FtpEntry>& entries,
-                      Hidden hidden = Hidden::Skip);
+    ResultOf<QList<FtpEntry>> listFolder(const QString& folder, Hidden hidden = Hidden::Skip);
     // The detailed listing (LIST) of a folder, one line per entry, as the server sent it.
-    Result listLines(const QString& folder, QStringList& lines);
+    ResultOf<QStringList> listLines(const QString& folder);
     // The names in a folder (NLST).
-    Result listNames(const QString& folder, QStringList& names);
+    ResultOf<QStringList> listNames(const QString& folder);
 
     // Creates one folder (MKD, or mkdir over SFTP); its parent must exist.
     Result makeFolder(const QString& path);
@@ -137,10 +136,10 @@ public:
     Result deleteFile(const QString& path);
     // Reads a small file from the server; more than `maxBytes` fails, so a hostile server
     // cannot fill the memory.
-    Result downloadSmall(const QString& path, QByteArray& data, qint64 maxBytes);
+    ResultOf<QByteArray> downloadSmall(const QString& path, qint64 maxBytes);
 
     // The size of a file on the server (SIZE); -1 when the server does not say.
-    Result remoteSize(const QString& path, qint64& size);
+    ResultOf<qint64> remoteSize(const QString& path);
 
     // May be called from any thread: the operation running now ends within about a second and
     // every later one fails at once. For a window that closes while its client is busy.
@@ -149,23 +148,28 @@ public:
     // Says goodbye to the server and closes the connection; the next call connects again.
     void disconnect();
 
+    // What a connection test found: the login folder, or why the test failed; when the
+    // server's identity was refused, why and what the server showed.
+    struct [[nodiscard]] ConnectionTest {
+        ResultOf<QString> entryFolder = QString();
+        TrustIssue issue = TrustIssue::None;
+        HostIdentity presented;
+    };
     // Logs in and lists `folder` (the login folder when empty), which proves the login, the
-    // folder and the data connections of the chosen transfer mode. On success `entryFolder`,
-    // when given, receives the login folder.
-    // When the server's identity was refused, `issue` and `presented` (when given) say why.
-    static Result testConnection(const FtpSettings& settings, QString* entryFolder = nullptr,
-                                 const FtpTimeouts& timeouts = {}, const QString& folder = {},
-                                 TrustIssue* issue = nullptr, HostIdentity* presented = nullptr);
+    // folder and the data connections of the chosen transfer mode.
+    static ConnectionTest testConnection(const FtpSettings& settings,
+                                         const FtpTimeouts& timeouts = {},
+                                         const QString& folder = {});
 
 private:
     class Session;
     enum class Listing { Machine, Details, DetailsWithHidden, Names };
 
     Result ensureConnected();
-    Result list(const QString& folder, Listing kind, QByteArray& data);
-    Result absolutePath(const QString& path, QString& absolute) const;
+    ResultOf<QByteArray> list(const QString& folder, Listing kind);
+    ResultOf<QString> absolutePath(const QString& path) const;
     // Connects when needed, then gives the absolute form of `path`.
-    Result connectedPath(const QString& path, QString& absolute);
+    ResultOf<QString> connectedPath(const QString& path);
     Result checkStoredSize(const QString& absolute, qint64 expected);
     // FTP: the same check from the server's reply to a SIZE sent right after the transfer.
     Result checkSizeReply(qint64 expected);
@@ -178,7 +182,7 @@ private:
     Result connectTls();
     Result refuseIdentity(const HostIdentity& known, const HostIdentity& presented);
     HostIdentity probeCertificate();
-    Result sftpSize(const QString& absolute, qint64& size);
+    ResultOf<qint64> sftpSize(const QString& absolute);
     // Runs server commands (quote commands) without a transfer.
     Result runCommands(const QList<QByteArray>& commands, const QString& near = {});
     bool sftp() const { return m_settings.protocol == FtpProtocol::Sftp; }

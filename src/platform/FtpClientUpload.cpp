@@ -69,10 +69,11 @@ Result FtpClient::uploadFile(const QString& localPath, const QString& remotePath
         return Result::failure(QStringLiteral("Cannot open %1: %2")
                                    .arg(QDir::toNativeSeparators(localPath), file.errorString()));
     }
-    QString absolute;
-    if (Result ready = connectedPath(remotePath, absolute); !ready) {
-        return ready;
+    const ResultOf<QString> connected = connectedPath(remotePath);
+    if (!connected) {
+        return connected.status();
     }
+    const QString& absolute = connected.value();
     UploadState state{&file, file.size(), &progress, &m_abandoned};
     if (start == UploadStart::Resume) {
         state.offset = resumeOffset(absolute, state.size);
@@ -133,8 +134,8 @@ Result FtpClient::checkSizeReply(qint64 expected) {
 }
 
 qint64 FtpClient::resumeOffset(const QString& absolute, qint64 size) {
-    qint64 held = -1;
-    if (!remoteSize(absolute, held) || held < 0 || held > size) {
+    const qint64 held = remoteSize(absolute).valueOr(-1);
+    if (held < 0 || held > size) {
         return 0;  // nothing there, or not a part of this file
     }
     return held;
@@ -143,12 +144,11 @@ qint64 FtpClient::resumeOffset(const QString& absolute, qint64 size) {
 // A server whose disk is full may keep part of a file and still report success; its own count
 // of the bytes it holds is the proof.
 Result FtpClient::checkStoredSize(const QString& absolute, qint64 expected) {
-    qint64 stored = -1;
-    const Result asked = remoteSize(absolute, stored);
+    const ResultOf<qint64> asked = remoteSize(absolute);
     if (!asked) {
         return Result::failure(
             QStringLiteral("The server cannot tell the size of the file it received: %1")
                 .arg(asked.message()));
     }
-    return CheckStoredSize(stored, expected);
+    return CheckStoredSize(asked.value(), expected);
 }

@@ -121,11 +121,12 @@ private:
             finish();
             return true;
         }
-        QString error;
-        if (!m_context.pipeline->take(m_index, m_chunk, error)) {
-            fail(error, ZIP_ER_READ);
+        ResultOf<DeflatePipeline::Chunk> taken = m_context.pipeline->take(m_index);
+        if (!taken) {
+            fail(taken.message(), ZIP_ER_READ);
             return false;
         }
+        m_chunk = std::move(taken).value();
         m_started = true;
         m_crc = static_cast<std::uint32_t>(crc32_combine(m_crc, m_chunk.crc, m_chunk.inputSize));
         m_position = 0;
@@ -213,29 +214,26 @@ QString zipOpenError(int code) {
     return text;
 }
 
-// Adds one entry whose data comes from the pipeline; false with a message on failure.
-bool addEntry(zip_t* archive, PackContext& context, const PackFile& file, int index,
-              QString& error) {
+// Adds one entry whose data comes from the pipeline.
+Result addEntry(zip_t* archive, PackContext& context, const PackFile& file, int index) {
     auto source = std::make_unique<EntrySource>(context, file, index);
     const bool stored = source->stored();
     zip_source_t* zs = zip_source_function(archive, entryCallback, source.get());
     if (zs == nullptr) {
-        error = QString::fromLocal8Bit(zip_strerror(archive));
-        return false;
+        return Result::failure(QString::fromLocal8Bit(zip_strerror(archive)));
     }
     source.release();  // owned by `zs` now, freed through ZIP_SOURCE_FREE
     const zip_int64_t entry =
         zip_file_add(archive, file.name.toUtf8().constData(), zs, ZIP_FL_ENC_UTF_8);
     if (entry < 0) {
-        error = QString::fromLocal8Bit(zip_strerror(archive));
+        const QString error = QString::fromLocal8Bit(zip_strerror(archive));
         zip_source_free(zs);
-        return false;
+        return Result::failure(error);
     }
     if (stored && zip_set_file_compression(archive, zip_uint64_t(entry), ZIP_CM_STORE, 0) != 0) {
-        error = QString::fromLocal8Bit(zip_strerror(archive));
-        return false;
+        return Result::failure(QString::fromLocal8Bit(zip_strerror(archive)));
     }
-    return true;
+    return Result::success();
 }
 
 }  // namespace
@@ -277,10 +275,9 @@ Result writeArchive(const QList<PackFile>& files, const QString& target,
     effective.level = effectiveLevel(options.level);
     DeflatePipeline pipeline(files, effective);
     PackContext context{&pipeline, effective.level, {}};
-    QString error;
     for (int i = 0; i < files.size(); ++i) {
-        if (!addEntry(archive.get(), context, files[i], i, error)) {
-            return Result::failure(error);
+        if (Result added = addEntry(archive.get(), context, files[i], i); !added) {
+            return added;
         }
     }
     // On failure libzip removes its temporary file and leaves `target` as it was.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -43,24 +44,24 @@ using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
 constexpr zip_uint64_t kParallelFrom = 16 << 20;
 constexpr int kMaxThreads = 4;
 
-// Splits an entry name into plain names; false when the name could reach outside the target
+// Splits an entry name into plain names; none when the name could reach outside the target
 // (absolute, "..", a backslash or a drive letter). "." and empty parts are dropped.
-bool safeParts(const QString& name, QStringList& parts) {
+std::optional<QStringList> safeParts(const QString& name) {
     static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         driveLetter.match(name).hasMatch()) {
-        return false;
+        return std::nullopt;
     }
-    parts.clear();
+    QStringList parts;
     for (const QString& part : name.split(QLatin1Char('/'))) {
         if (part == QStringLiteral("..")) {
-            return false;
+            return std::nullopt;
         }
         if (!part.isEmpty() && part != QStringLiteral(".")) {
             parts.append(part);
         }
     }
-    return true;
+    return parts;
 }
 
 // Resource forks and folders that macOS adds to archives it makes.
@@ -72,10 +73,15 @@ bool isMacJunk(const QStringList& parts) {
 // A local file header without its name and extra field.
 constexpr zip_uint64_t kLocalHeaderSize = 30;
 
-// Checks entry `index` and adds it to `plan` unless it is to be skipped. `stored` grows by the
-// bytes the entry's local header and data take in the archive.
-Result planEntry(zip_t* archive, zip_uint64_t index, const ZipEngine::UnpackLimits& limits,
-                 std::vector<PlannedEntry>& plan, zip_uint64_t& stored) {
+// One entry as checked: the bytes its local header and data take in the archive, and the entry
+// to extract unless it is to be skipped.
+struct CheckedEntry {
+    zip_uint64_t storedBytes = 0;
+    std::optional<PlannedEntry> entry;
+};
+
+ResultOf<CheckedEntry> checkEntry(zip_t* archive, zip_uint64_t index,
+                                  const ZipEngine::UnpackLimits& limits) {
     zip_stat_t st;
     // Without the UTF-8 flag a name is taken as UTF-8 when it is valid UTF-8 (Info-ZIP on Linux
     // writes names so) and as CP437 otherwise (older Windows tools).
@@ -85,8 +91,9 @@ Result planEntry(zip_t* archive, zip_uint64_t index, const ZipEngine::UnpackLimi
     }
     const QString name = QString::fromUtf8(rawName);
     const char* storedName = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
-    stored += kLocalHeaderSize + (storedName == nullptr ? 0 : std::strlen(storedName)) +
-              ((st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0);
+    const zip_uint64_t stored = kLocalHeaderSize +
+                                (storedName == nullptr ? 0 : std::strlen(storedName)) +
+                                ((st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0);
     const auto refuse = [&name](const char* why) {
         return Result::failure(QString::fromLatin1(why) + QStringLiteral(": ") + name);
     };
@@ -101,11 +108,13 @@ Result planEntry(zip_t* archive, zip_uint64_t index, const ZipEngine::UnpackLimi
     if (((attributes >> 16) & S_IFMT) == S_IFLNK) {
         return refuse("Link entry");
     }
-    PlannedEntry entry;
-    entry.index = index;
-    if (!safeParts(name, entry.parts)) {
+    const std::optional<QStringList> parts = safeParts(name);
+    if (!parts) {
         return refuse("Entry outside the folder");
     }
+    PlannedEntry entry;
+    entry.index = index;
+    entry.parts = *parts;
     if (entry.parts.size() > limits.maxDepth) {
         return refuse("Entry nested too deep");
     }
@@ -116,10 +125,10 @@ Result planEntry(zip_t* archive, zip_uint64_t index, const ZipEngine::UnpackLimi
         return refuse("Unsupported compression");
     }
     entry.size = st.size;
-    if (!entry.parts.isEmpty() && !isMacJunk(entry.parts)) {
-        plan.push_back(entry);
+    if (entry.parts.isEmpty() || isMacJunk(entry.parts)) {
+        return CheckedEntry{stored, std::nullopt};
     }
-    return Result::success();
+    return CheckedEntry{stored, entry};
 }
 
 // Free space of the file system that holds `folder` (or its nearest existing parent).
@@ -154,8 +163,9 @@ Result checkBudget(zip_uint64_t stored, zip_uint64_t total, zip_uint64_t archive
     return Result::success();
 }
 
-Result planArchive(zip_t* archive, zip_uint64_t archiveBytes, const QString& target,
-                   const ZipEngine::UnpackLimits& limits, std::vector<PlannedEntry>& plan) {
+ResultOf<std::vector<PlannedEntry>> planArchive(zip_t* archive, zip_uint64_t archiveBytes,
+                                                const QString& target,
+                                                const ZipEngine::UnpackLimits& limits) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || count > limits.maxEntries) {
         return Result::failure(QStringLiteral("Too many entries: ") + QString::number(count));
@@ -163,13 +173,17 @@ Result planArchive(zip_t* archive, zip_uint64_t archiveBytes, const QString& tar
     zip_uint64_t total = 0;
     zip_uint64_t stored = 0;
     QHash<QString, std::size_t> byName;
+    std::vector<PlannedEntry> plan;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
-        if (Result checked = planEntry(archive, i, limits, plan, stored); !checked) {
-            return checked;
+        const ResultOf<CheckedEntry> checked = checkEntry(archive, i, limits);
+        if (!checked) {
+            return checked.status();
         }
-        if (plan.empty() || plan.back().index != i) {
+        stored += checked.value().storedBytes;
+        if (!checked.value().entry) {
             continue;
         }
+        plan.push_back(*checked.value().entry);
         total += plan.back().size;
         if (plan.back().size > zip_uint64_t(limits.maxTotalSize) ||
             total > zip_uint64_t(limits.maxTotalSize)) {
@@ -183,7 +197,10 @@ Result planArchive(zip_t* archive, zip_uint64_t archiveBytes, const QString& tar
         byName.insert(key, plan.size() - 1);
     }
     std::erase_if(plan, [](const PlannedEntry& entry) { return entry.parts.isEmpty(); });
-    return checkBudget(stored, total, archiveBytes, target, limits);
+    if (Result fits = checkBudget(stored, total, archiveBytes, target, limits); !fits) {
+        return fits;
+    }
+    return plan;
 }
 
 // Streams one entry into the folder, stopping as soon as it yields more than it declared.
@@ -304,12 +321,13 @@ Result unpack(const QString& archivePath, const QString& targetFolder, const Unp
         return Result::failure(QStringLiteral("Cannot read ") + archivePath + QStringLiteral(": ") +
                                error);
     }
-    std::vector<PlannedEntry> plan;
     const auto archiveBytes = zip_uint64_t(QFileInfo(archivePath).size());
-    if (Result planned = planArchive(archive.get(), archiveBytes, targetFolder, limits, plan);
-        !planned) {
-        return planned;
+    const ResultOf<std::vector<PlannedEntry>> planned =
+        planArchive(archive.get(), archiveBytes, targetFolder, limits);
+    if (!planned) {
+        return planned.status();
     }
+    const std::vector<PlannedEntry>& plan = planned.value();
     if (Result made = makeFolders(targetFolder, plan); !made) {
         return made;
     }

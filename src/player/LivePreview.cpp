@@ -181,22 +181,20 @@ Result LivePreview::applySkinLayout(const SkinLayout& layout) {
     // The box has no border: its whole size is what the control is centred in.
     const QSize box = m_box->maximumViewportSize();
     if (layout.width) {
-        int width = 0;
-        const Result converted = LayoutInteger(*layout.width, width);
-        if (!converted) {
-            return converted;
+        const ResultOf<int> width = LayoutInteger(*layout.width);
+        if (!width) {
+            return width.status();
         }
-        m_control->resize(width, m_control->height());
+        m_control->resize(width.value(), m_control->height());
         m_control->move(centredOffset(box.width(), m_control->width()), m_control->y());
         fitPageToControl();
     }
     if (layout.height) {
-        int height = 0;
-        const Result converted = LayoutInteger(*layout.height, height);
-        if (!converted) {
-            return converted;
+        const ResultOf<int> height = LayoutInteger(*layout.height);
+        if (!height) {
+            return height.status();
         }
-        m_control->resize(m_control->width(), height);
+        m_control->resize(m_control->width(), height.value());
         m_control->move(m_control->x(), centredOffset(box.height(), m_control->height()));
         fitPageToControl();
     }

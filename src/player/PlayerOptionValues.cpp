@@ -34,13 +34,12 @@ bool DisplayFlagSelectsYes(const QString& stored) {
     return stored.toLower() == QLatin1String("yes");
 }
 
-Result VolumePosition(const QString& stored, int& position) {
-    int value = 0;
-    if (Result converted = LayoutInteger(stored, value); !converted) {
-        return converted;
+ResultOf<int> VolumePosition(const QString& stored) {
+    const ResultOf<int> value = LayoutInteger(stored);
+    if (!value) {
+        return value.status();
     }
-    position = std::clamp(value, kVolumeMinimum, kVolumeMaximum);
-    return Result::success();
+    return std::clamp(value.value(), kVolumeMinimum, kVolumeMaximum);
 }
 
 QString YesNoText(bool yes) {

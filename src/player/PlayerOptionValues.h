@@ -41,8 +41,8 @@ PlayModeItem PlayModeFromText(const QString& stored);
 // The display options accept "yes" in any letter case.
 bool DisplayFlagSelectsYes(const QString& stored);
 // `volume`: a decimal integer, shown at the nearest end of 0..100 when outside. A text that is
-// not an integer fails with "'<text>' is not a valid integer value" and leaves `position` alone.
-Result VolumePosition(const QString& stored, int& position);
+// not an integer fails with "'<text>' is not a valid integer value".
+ResultOf<int> VolumePosition(const QString& stored);
 
 QString YesNoText(bool yes);
 // "none", "album", "all" or "shuffle".

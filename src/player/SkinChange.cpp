@@ -14,8 +14,7 @@
 #include "platform/FolderRemoval.h"
 #include "shell/ProjectContainer.h"
 
-DocumentResult<QString> MergeSkinDescriptor(PlayerDocument& project,
-                                            const QString& descriptorPath) {
+ResultOf<QString> MergeSkinDescriptor(PlayerDocument& project, const QString& descriptorPath) {
     return project.mergeSkinDescriptor(descriptorPath);
 }
 

@@ -11,7 +11,7 @@
 // stay the project's; the purchase option and label are the new skin's. Saves the document;
 // `value` is the new skin id. Fails with "Unable to open XML file" when either file cannot be
 // loaded; nothing changes then.
-DocumentResult<QString> MergeSkinDescriptor(PlayerDocument& project, const QString& descriptorPath);
+ResultOf<QString> MergeSkinDescriptor(PlayerDocument& project, const QString& descriptorPath);
 
 // What installing a skin package did, in the words the user sees.
 struct SkinInstallOutcome {

@@ -118,15 +118,11 @@ Result TfrmPlayerOptions::showOption(const QString& id, const QString& value) {
     } else if (id == QLatin1String("play_mode")) {
         playModeButtons(*ui).at(PlayModeFromText(value))->setChecked(true);
     } else if (id == QLatin1String("volume")) {
-        int position = 0;
-        Result converted = VolumePosition(value, position);
-        if (!converted) {
-            // The default volume is the program's own and always converts.
-            [[maybe_unused]] const Result fallback =
-                VolumePosition(defaultOptionText("volume"), position);
-        }
-        ui->tbVolume->setValue(position);
-        return converted;
+        const ResultOf<int> position = VolumePosition(value);
+        // The default volume is the program's own and always converts.
+        ui->tbVolume->setValue(position ? position.value()
+                                        : VolumePosition(defaultOptionText("volume")).valueOr(0));
+        return position.status();
     } else if (const auto* option = findEntry<YesNoControls>(kDisplayControls, id)) {
         (DisplayFlagSelectsYes(value) ? (*ui).*option->yes : (*ui).*option->no)->setChecked(true);
     }

@@ -10,7 +10,7 @@ Result AppendAlbum(PlayerDocument& document, const QString& name) {
     return document.appendAlbum(name);
 }
 
-DocumentResult<bool> AnyAlbumHasChildren(PlayerDocument& document, const QList<int>& positions) {
+ResultOf<bool> AnyAlbumHasChildren(PlayerDocument& document, const QList<int>& positions) {
     return document.anyAlbumHasChildren(positions);
 }
 
@@ -18,8 +18,8 @@ Result DeleteAlbums(PlayerDocument& document, const QList<int>& positions) {
     return document.deleteAlbums(positions);
 }
 
-DocumentResult<QList<int>> MoveAlbums(PlayerDocument& document, const QList<int>& positions,
-                                      MoveDirection direction) {
+ResultOf<QList<int>> MoveAlbums(PlayerDocument& document, const QList<int>& positions,
+                                MoveDirection direction) {
     return document.moveAlbums(positions, direction);
 }
 

@@ -21,7 +21,7 @@ Result AppendAlbum(PlayerDocument& document, const QString& name);
 
 // True when any album at `positions` has at least one child node (a song, or anything else);
 // -1 and positions naming no album are passed over.
-DocumentResult<bool> AnyAlbumHasChildren(PlayerDocument& document, const QList<int>& positions);
+ResultOf<bool> AnyAlbumHasChildren(PlayerDocument& document, const QList<int>& positions);
 
 // Deletes the albums at `positions` (any order; -1, repeated and out-of-range entries passed
 // over). The music and picture files of their songs stay in the working folder, so that an undo
@@ -32,8 +32,8 @@ Result DeleteAlbums(PlayerDocument& document, const QList<int>& positions);
 // move to 0 and 2). Nothing moves when the first album (Up) or the last (Down) is among them,
 // or with fewer than two albums. `value` holds the new positions in the order given (entries
 // naming no album unchanged), or `positions` as given when nothing moved.
-DocumentResult<QList<int>> MoveAlbums(PlayerDocument& document, const QList<int>& positions,
-                                      MoveDirection direction);
+ResultOf<QList<int>> MoveAlbums(PlayerDocument& document, const QList<int>& positions,
+                                MoveDirection direction);
 
 // Puts the albums into `order`: new position i holds the album that was at order[i]. An order
 // that is not a permutation of the albums in the file changes nothing and is reported.

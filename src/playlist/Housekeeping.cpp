@@ -44,27 +44,30 @@ void deleteUnreferenced(const QString& workDir, const QString& prefix,
 
 }  // namespace
 
-DocumentResult<QList<int>> RemoveEmptyAlbums(PlayerDocument& document) {
+ResultOf<QList<int>> RemoveEmptyAlbums(PlayerDocument& document) {
     const QString path = document.documentPath();
     if (!QFileInfo(path).isFile()) {
-        return {Result::success()};
+        return QList<int>();
     }
     // An unchanged file is not rewritten; the views are reloaded either way.
-    const DocumentResult<QList<int>> removed = document.removeChildlessAlbums();
+    const ResultOf<QList<int>> removed = document.removeChildlessAlbums();
     if (!removed.ok()) {
         return removed;
     }
-    return {document.LoadPlayerDocument(path), removed.value};
+    if (Result reloaded = document.LoadPlayerDocument(path); !reloaded) {
+        return reloaded;
+    }
+    return removed;
 }
 
 Result RemoveUnreferencedMedia(PlayerDocument& document, const QString& workDir) {
     // A document that cannot be read names no file: deleting then would empty both folders.
-    const DocumentResult<QStringList> music = document.songFieldValues("file");
-    const DocumentResult<QStringList> pictures = document.songFieldValues("artistpic");
+    const ResultOf<QStringList> music = document.songFieldValues("file");
+    const ResultOf<QStringList> pictures = document.songFieldValues("artistpic");
     if (!music.ok() || !pictures.ok()) {
         return Result::failure(DocumentMessages::saveFailed());
     }
-    deleteUnreferenced(workDir, QStringLiteral("radio"), MediaFiles::localPaths(music.value));
-    deleteUnreferenced(workDir, QStringLiteral("images"), MediaFiles::localPaths(pictures.value));
+    deleteUnreferenced(workDir, QStringLiteral("radio"), MediaFiles::localPaths(music.value()));
+    deleteUnreferenced(workDir, QStringLiteral("images"), MediaFiles::localPaths(pictures.value()));
     return Result::success();
 }

@@ -12,7 +12,7 @@
 // and reloads the document into the views (no album selected). An album that holds anything,
 // even only a comment, stays. Does nothing when no file is at the document path. The value is
 // the positions the removed albums had, in ascending order.
-DocumentResult<QList<int>> RemoveEmptyAlbums(PlayerDocument& document);
+ResultOf<QList<int>> RemoveEmptyAlbums(PlayerDocument& document);
 
 // Deletes the files directly in `workDir`'s `radio` and `images` folders (found without regard
 // to case) that no song's `file` (music) or `artistpic` (pictures) names as "radio/" or

@@ -235,12 +235,13 @@ AlbumListModel::AlbumListModel(PlayerDocument& document, QObject* parent)
     connect(&document, &PlayerDocument::documentReset, this,
             [this] { refreshLines(albumNamesNow()); });
     connect(&document, &PlayerDocument::albumsInserted, this, [this](int first, int last) {
-        insertLines(first, last, m_document.albumNames().value);
+        insertLines(first, last, m_document.albumNames().valueOr(QStringList()));
     });
     connect(&document, &PlayerDocument::albumsRemoved, this, &AlbumListModel::removeLines);
     connect(&document, &PlayerDocument::albumsReordered, this, &AlbumListModel::reorderLines);
-    connect(&document, &PlayerDocument::albumRenamed, this,
-            [this](int album) { changeLine(album, m_document.albumNames().value.value(album)); });
+    connect(&document, &PlayerDocument::albumRenamed, this, [this](int album) {
+        changeLine(album, m_document.albumNames().valueOr(QStringList()).value(album));
+    });
     reload();
 }
 
@@ -262,15 +263,15 @@ bool AlbumListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
         return false;
     }
     const DraggedLines lines = *draggedLines(data);
-    DocumentResult<int> moved{Result::success(), 0};
+    ResultOf<int> moved = 0;
     runAsOneStep(QStringLiteral("Move Song to Album"), [&] {
         moved = m_document.moveSongsToAlbum(lines.album, lines.positions, parent.row());
     });
     if (!moved.ok()) {
-        Q_EMIT editFailed(moved.status.message());
+        Q_EMIT editFailed(moved.message());
         return false;
     }
-    return moved.value > 0;
+    return moved.value() > 0;
 }
 
 Result AlbumListModel::writeOrder(const QList<int>& order) {
@@ -286,7 +287,8 @@ PlaylistListModel::DraggedLines AlbumListModel::describe(const QList<int>& posit
 }
 
 QStringList AlbumListModel::albumNamesNow() const {
-    return m_document.documentPath().isEmpty() ? QStringList() : m_document.albumNames().value;
+    return m_document.documentPath().isEmpty() ? QStringList()
+                                               : m_document.albumNames().valueOr(QStringList());
 }
 
 void AlbumListModel::reload() {
@@ -344,12 +346,12 @@ PlaylistListModel::DraggedLines SongListModel::describe(const QList<int>& positi
 }
 
 QStringList SongListModel::titles() const {
-    return m_album < 0 ? QStringList() : m_document.songTitles(m_album).value;
+    return m_album < 0 ? QStringList() : m_document.songTitles(m_album).valueOr(QStringList());
 }
 
 void SongListModel::forgetMissingAlbum() {
     // After a load the album may be gone; the list then shows nothing.
-    if (m_album >= 0 && m_album >= m_document.albumNames().value.size()) {
+    if (m_album >= 0 && m_album >= m_document.albumNames().valueOr(QStringList()).size()) {
         m_album = -1;
     }
 }

@@ -80,6 +80,6 @@ QString CopyIntoProject(const QString& workDir, const QString& source, MediaFold
     return mediaFolder + name;
 }
 
-DocumentResult<bool> AppendSong(PlayerDocument& document, int album, const SongFields& song) {
+ResultOf<bool> AppendSong(PlayerDocument& document, int album, const SongFields& song) {
     return document.appendSong(album, song);
 }

@@ -26,4 +26,4 @@ QString CopyIntoProject(const QString& workDir, const QString& source, MediaFold
 // Appends a `song` with `title`, `composer`, `file`, `artistpic` and `song_url` (in that order)
 // to album `album` and saves. Loading failures carry "Unable to read XML file". Returns false
 // in `value` when the document has no such album (nothing is written then).
-DocumentResult<bool> AppendSong(PlayerDocument& document, int album, const SongFields& song);
+ResultOf<bool> AppendSong(PlayerDocument& document, int album, const SongFields& song);

@@ -14,8 +14,8 @@ Result DeleteSongs(PlayerDocument& document, int album, const QList<int>& songs)
     return document.deleteSongs(album, songs);
 }
 
-DocumentResult<QList<int>> MoveSongs(PlayerDocument& document, int album, const QList<int>& songs,
-                                     MoveDirection direction) {
+ResultOf<QList<int>> MoveSongs(PlayerDocument& document, int album, const QList<int>& songs,
+                               MoveDirection direction) {
     return document.moveSongs(album, songs, direction);
 }
 
@@ -23,7 +23,7 @@ Result ReorderSongs(PlayerDocument& document, int album, const QList<int>& order
     return document.reorderSongs(album, order);
 }
 
-DocumentResult<int> MoveSongsToAlbum(PlayerDocument& document, int fromAlbum,
-                                     const QList<int>& songs, int toAlbum) {
+ResultOf<int> MoveSongsToAlbum(PlayerDocument& document, int fromAlbum, const QList<int>& songs,
+                               int toAlbum) {
     return document.moveSongsToAlbum(fromAlbum, songs, toAlbum);
 }

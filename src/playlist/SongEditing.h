@@ -24,8 +24,8 @@ Result DeleteSongs(PlayerDocument& document, int album, const QList<int>& songs)
 
 // Moves each song at `songs` of album `album` one place up or down, as MoveAlbums does for
 // albums; `value` holds the new positions in the order given.
-DocumentResult<QList<int>> MoveSongs(PlayerDocument& document, int album, const QList<int>& songs,
-                                     MoveDirection direction);
+ResultOf<QList<int>> MoveSongs(PlayerDocument& document, int album, const QList<int>& songs,
+                               MoveDirection direction);
 
 // Puts the songs of album `album` into `order` (new position i holds the song that was at
 // order[i]); an order that does not fit the album's songs changes nothing and is reported.
@@ -34,5 +34,5 @@ Result ReorderSongs(PlayerDocument& document, int album, const QList<int>& order
 // Moves songs `songs` of album `fromAlbum` to the end of album `toAlbum`, in ascending position
 // order. Nothing happens when the albums are the same or either does not exist. `value` is the
 // number of songs moved.
-DocumentResult<int> MoveSongsToAlbum(PlayerDocument& document, int fromAlbum,
-                                     const QList<int>& songs, int toAlbum);
+ResultOf<int> MoveSongsToAlbum(PlayerDocument& document, int fromAlbum, const QList<int>& songs,
+                               int toAlbum);

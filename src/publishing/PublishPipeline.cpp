@@ -148,8 +148,10 @@ PublishResult MakePublishResult(const QString& exeDir, const QString& publishFol
     return result;
 }
 
-Result MakePreviewPage(const QString& workDir, const QString& exeDir, QSize playerSize,
-                       QString& pagePath) {
-    pagePath = WithTrailingSeparator(workDir) + PublishNames::kPreviewPage;
-    return fillPlayerPage(exeDir, pagePath, playerSize, QString());
+ResultOf<QString> MakePreviewPage(const QString& workDir, const QString& exeDir, QSize playerSize) {
+    const QString pagePath = WithTrailingSeparator(workDir) + PublishNames::kPreviewPage;
+    if (Result filled = fillPlayerPage(exeDir, pagePath, playerSize, QString()); !filled) {
+        return filled;
+    }
+    return pagePath;
 }

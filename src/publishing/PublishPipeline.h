@@ -55,6 +55,5 @@ PublishResult MakePublishResult(const QString& exeDir, const QString& publishFol
                                 QSize playerSize);
 
 // Makes the page of Preview in Browser: publish_page.htm in the working folder, referring to
-// the player files beside it. `pagePath` receives the page's path (also on failure).
-Result MakePreviewPage(const QString& workDir, const QString& exeDir, QSize playerSize,
-                       QString& pagePath);
+// the player files beside it. Gives the page's path.
+ResultOf<QString> MakePreviewPage(const QString& workDir, const QString& exeDir, QSize playerSize);

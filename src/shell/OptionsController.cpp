@@ -85,10 +85,10 @@ void OptionsController::showCaption(const QString& id, const QString& text) {
 void OptionsController::applySkinType() {
     applySkinSupport();
     // The preview takes its size and scale mode from the root of the document just loaded.
-    SkinLayout layout;
-    Result status = ReadSkinLayout(m_context.document.documentPath(), layout);
+    const ResultOf<SkinLayout> layout = ReadSkinLayout(m_context.document.documentPath());
+    Result status = layout.status();
     if (status) {
-        status = m_with.preview.applySkinLayout(layout);
+        status = m_with.preview.applySkinLayout(layout.value());
     }
     if (!status) {
         m_context.dialogs.error(&m_context.window, status.message());
@@ -96,8 +96,8 @@ void OptionsController::applySkinType() {
 }
 
 bool OptionsController::entrySupported(const QString& kind, const QString& id) {
-    const DocumentResult<bool> supported = m_context.document.IsEntryEnabled(kind, id);
-    return supported.ok() && supported.value;
+    const ResultOf<bool> supported = m_context.document.IsEntryEnabled(kind, id);
+    return supported.ok() && supported.value();
 }
 
 void OptionsController::applySkinSupport() {
@@ -135,11 +135,11 @@ void OptionsController::applySkinSupport() {
 }
 
 void OptionsController::writeButtonDisplay(int number, bool shown) {
-    const DocumentResult<bool> written = m_context.document.WriteDocumentValue(
+    const ResultOf<bool> written = m_context.document.WriteDocumentValue(
         shown ? QStringLiteral("yes") : QStringLiteral("no"), kButton, QString(), 0, number,
         QStringLiteral("display"), true);
     if (!written.ok()) {
-        m_context.dialogs.error(&m_context.window, written.status.message());
+        m_context.dialogs.error(&m_context.window, written.message());
     }
     m_with.preview.RequestPreviewRefresh();
 }
@@ -153,10 +153,10 @@ void OptionsController::WriteButtonLinks() {
         const auto& [text, link] = boxes[std::size_t(number - 1)];
         for (const auto& [box, field] :
              {std::pair{text, QStringLiteral("text")}, std::pair{link, QStringLiteral("link")}}) {
-            const DocumentResult<bool> written = m_context.document.WriteDocumentValue(
+            const ResultOf<bool> written = m_context.document.WriteDocumentValue(
                 box->text(), kButton, QString(), 0, number, field, true);
             if (!written.ok()) {
-                m_context.dialogs.error(&m_context.window, written.status.message());
+                m_context.dialogs.error(&m_context.window, written.message());
             }
         }
     }
@@ -176,11 +176,11 @@ void OptionsController::openPlayerOptions(int page) {
     const DocumentHistory::Step step(m_with.history, QStringLiteral("Player Options"));
     for (const OptionWrite& write : playerOptions()->valuesToWrite()) {
         const bool isOption = write.kind == kConfig;
-        const DocumentResult<bool> written = m_context.document.WriteDocumentValue(
+        const ResultOf<bool> written = m_context.document.WriteDocumentValue(
             write.value, write.kind, isOption ? write.id : QString(), 0, 0,
             isOption ? QStringLiteral("value") : write.id, isOption);
         if (!written.ok()) {
-            m_context.dialogs.error(&m_context.window, written.status.message());
+            m_context.dialogs.error(&m_context.window, written.message());
         }
         m_with.preview.RequestPreviewRefresh();
     }

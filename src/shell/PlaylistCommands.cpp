@@ -103,12 +103,12 @@ void PlaylistController::DeleteAlbums() {
         return;
     }
     const QList<int> rows = m_albums.selectedRows();
-    const DocumentResult<bool> holdsSongs = AnyAlbumHasChildren(m_with.document, rows);
+    const ResultOf<bool> holdsSongs = AnyAlbumHasChildren(m_with.document, rows);
     if (!holdsSongs.ok()) {
-        reportFailure(holdsSongs.status.message());
+        reportFailure(holdsSongs.message());
         return;
     }
-    if (holdsSongs.value &&
+    if (holdsSongs.value() &&
         m_with.dialogs.message(
             &m_with.dialogParent, UserDialogs::Kind::Confirmation,
             QStringLiteral("Album(s) you have selected contains songs.\r\nAre you "
@@ -133,7 +133,7 @@ void PlaylistController::DeleteAlbums() {
 
 std::optional<QList<int>> PlaylistController::moveSelectedLines(
     TPlaylistBox& list, const QString& stepText, MoveDirection direction,
-    const std::function<DocumentResult<QList<int>>(const QList<int>&)>& move) {
+    const std::function<ResultOf<QList<int>>(const QList<int>&)>& move) {
     m_with.songEditor.commitPending();
     if (list.count() < 2) {
         return std::nullopt;
@@ -143,18 +143,18 @@ std::optional<QList<int>> PlaylistController::moveSelectedLines(
     const DocumentHistory::Step step(m_with.history, stepText);
     // The lines move with the document; the selection goes with its lines.
     const QSignalBlocker quiet(&list);
-    const DocumentResult<QList<int>> moved = move(before);
+    const ResultOf<QList<int>> moved = move(before);
     if (!moved.ok()) {
-        reportFailure(moved.status.message());
+        reportFailure(moved.message());
         return std::nullopt;
     }
-    if (moved.value == before) {
+    if (moved.value() == before) {
         return std::nullopt;  // the first (or last) line is among them: nothing moved
     }
     const int offset = direction == MoveDirection::Up ? -1 : 1;
     list.setCurrentRow(std::clamp(focused + offset, 0, list.count() - 1),
                        QItemSelectionModel::NoUpdate);
-    return moved.value;
+    return moved.value();
 }
 
 void PlaylistController::MoveAlbums(MoveDirection direction) {
@@ -202,9 +202,9 @@ void PlaylistController::AddRemoteSong(int defaultSong) {
                         ? CopyIntoProject(m_with.folders.WorkDir, source, MediaFolder::Music)
                         : QString();
     }
-    const DocumentResult<bool> added = AppendSong(m_with.document, m_albums.currentRow(), song);
+    const ResultOf<bool> added = AppendSong(m_with.document, m_albums.currentRow(), song);
     if (!added.ok()) {
-        reportFailure(added.status.message());
+        reportFailure(added.message());
         return;
     }
     Q_EMIT previewRefreshRequested();
@@ -230,9 +230,9 @@ void PlaylistController::addLocalSongFiles(const QStringList& files) {
         SongFields song;
         song.title = LocalSongTitle(file);
         song.file = CopyIntoProject(m_with.folders.WorkDir, file, MediaFolder::Music);
-        const DocumentResult<bool> added = AppendSong(m_with.document, m_albums.currentRow(), song);
+        const ResultOf<bool> added = AppendSong(m_with.document, m_albums.currentRow(), song);
         if (!added.ok()) {
-            reportFailure(added.status.message());
+            reportFailure(added.message());
             return;
         }
         selectOnlySong(m_songs.count() - 1);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/Result.h"
+
 class AlbumListModel;
 class PlayerDocument;
 class DocumentHistory;
@@ -18,8 +20,6 @@ class UserDialogs;
 struct AppFolders;
 struct AppSettings;
 enum class MoveDirection;
-template <typename T>
-struct DocumentResult;
 
 namespace Ui {
 class TfrmMain;
@@ -125,7 +125,7 @@ private:
     // `stepText`; the focus goes one line the same way. The new rows, or none when nothing moved.
     std::optional<QList<int>> moveSelectedLines(
         TPlaylistBox& list, const QString& stepText, MoveDirection direction,
-        const std::function<DocumentResult<QList<int>>(const QList<int>&)>& move);
+        const std::function<ResultOf<QList<int>>(const QList<int>&)>& move);
 
     const Context m_with;
     Ui::TfrmMain& ui;

@@ -101,14 +101,13 @@ void PublishingController::PublishProject() {
 
 void PublishingController::PreviewInBrowser() {
     m_context.songEditor.commitPending();
-    QString page;
-    if (const Result made = MakePreviewPage(m_context.folders.WorkDir, m_context.folders.ExeDir,
-                                            m_with.player.size(), page);
-        !made) {
-        m_context.dialogs.error(&m_context.window, made.message());
+    const ResultOf<QString> page =
+        MakePreviewPage(m_context.folders.WorkDir, m_context.folders.ExeDir, m_with.player.size());
+    if (!page) {
+        m_context.dialogs.error(&m_context.window, page.message());
         return;
     }
-    m_with.pagePreview.open(&m_context.window, page);
+    m_with.pagePreview.open(&m_context.window, page.value());
 }
 
 void PublishingController::openFtpSettings() {

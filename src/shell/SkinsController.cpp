@@ -64,13 +64,12 @@ void SkinsController::ChangeSkin() {
     const DocumentHistory::Step step(m_with.history, QStringLiteral("Change Skin"), {movie});
     // The document is moved first: a skin whose descriptor cannot be read changes nothing, so
     // the project never pairs one skin's movie with another skin's settings.
-    const DocumentResult<QString> merged =
-        MergeSkinDescriptor(m_context.document, choice.descriptorPath);
+    const ResultOf<QString> merged = MergeSkinDescriptor(m_context.document, choice.descriptorPath);
     if (!merged.ok()) {
-        m_context.dialogs.error(&m_context.window, merged.status.message());
+        m_context.dialogs.error(&m_context.window, merged.message());
         return;
     }
-    m_skinId = merged.value;
+    m_skinId = merged.value();
     replaceWithCopy(choice.moviePath, movie);
     // The new skin's movie runs with the installation's runtime, not the one the project had.
     if (const Result runtime = RefreshPlayerRuntime(folders.ExeDir, folders.WorkDir); !runtime) {

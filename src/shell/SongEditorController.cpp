@@ -100,11 +100,11 @@ void SongEditorController::write(const Pending& edit) {
         return;
     }
     const bool isButton = target->buttonNumber > 0;
-    const DocumentResult<bool> written = m_document.WriteDocumentValue(
+    const ResultOf<bool> written = m_document.WriteDocumentValue(
         edit.editor->text(), target->kind, QString(), edit.song,
         isButton ? target->buttonNumber : edit.album, target->field, target->onElement);
     if (!written.ok()) {
-        m_dialogs.error(&m_dialogParent, written.status.message());
+        m_dialogs.error(&m_dialogParent, written.message());
     }
     Q_EMIT committed();
 }

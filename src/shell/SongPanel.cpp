@@ -50,10 +50,10 @@ SongPanel::SongPanel(const CommandContext& context, const AppSettings& settings,
 }
 
 void SongPanel::show(int song) {
-    const DocumentResult<std::optional<SongFields>> fields =
+    const ResultOf<std::optional<SongFields>> fields =
         m_with.document.songFields(ui.ListAl->currentRow(), song);
     if (!fields.ok()) {
-        m_with.dialogs.error(&m_with.window, fields.status.message());
+        m_with.dialogs.error(&m_with.window, fields.message());
         return;
     }
     if (ui.ListSg->selectedCount() > 1) {
@@ -63,7 +63,7 @@ void SongPanel::show(int song) {
     // Filling the editors from the document is not an edit.
     const SongEditorController::Filling filling(m_with.songEditor);
     // A line without a song behind it shows empty fields, not the previous song's.
-    const SongFields shown = fields.value.value_or(SongFields{});
+    const SongFields shown = fields.value().value_or(SongFields{});
     const SongFieldEdits edits = songFieldEdits(ui);
     edits.title->setText(shown.title);
     edits.composer->setText(shown.composer);

@@ -92,10 +92,10 @@ void TfrmMain::setUpControllers() {
 
 void TfrmMain::removeEmptyAlbums() {
     const PlaylistPlace place = playlistPlace();
-    if (const DocumentResult<QList<int>> cleaned = RemoveEmptyAlbums(*m_document); !cleaned.ok()) {
-        m_dialogs.error(this, cleaned.status.message());
+    if (const ResultOf<QList<int>> cleaned = RemoveEmptyAlbums(*m_document); !cleaned.ok()) {
+        m_dialogs.error(this, cleaned.message());
     } else {
-        reselectAlbumAfterCleanUp(place, cleaned.value);
+        reselectAlbumAfterCleanUp(place, cleaned.value());
     }
 }
 

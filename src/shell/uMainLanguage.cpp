@@ -20,11 +20,12 @@ void TfrmMain::LoadLanguages() {
         CopyContextCaptions();
         return;
     }
-    QList<LanguageEntry> languages;
-    if (const Result read = ReadLanguageList(listPath, languages); !read) {
+    const ResultOf<QList<LanguageEntry>> read = ReadLanguageList(listPath);
+    if (!read) {
         m_dialogs.error(this, read.message());
         return;
     }
+    const QList<LanguageEntry>& languages = read.value();
     fillLanguageMenu(languages);
     const LanguageChoice choice = ChooseLanguage(m_folders.ExeDir, languages, m_settings.Language);
     if (!choice.found()) {

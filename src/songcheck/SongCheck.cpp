@@ -10,43 +10,40 @@ SongCheck::SongCheck(QObject* parent) : QObject(parent), m_probe(new RemoteProbe
     connect(m_probe, &RemoteProbe::finished, this, &SongCheck::probeFinished);
 }
 
-DocumentResult<QList<CheckedMedia>> SongCheck::CollectMedia(PlayerDocument& document) {
-    DocumentResult<QList<CheckedMedia>> result{Result::success(), {}};
-    const DocumentResult<QStringList> albums = document.albumNames(LoadMessage::Read);
+ResultOf<QList<CheckedMedia>> SongCheck::CollectMedia(PlayerDocument& document) {
+    QList<CheckedMedia> media;
+    const ResultOf<QStringList> albums = document.albumNames(LoadMessage::Read);
     if (!albums.ok()) {
-        result.status = albums.status;
-        return result;
+        return albums.status();
     }
-    for (int album = 0; album < albums.value.size(); ++album) {
-        const DocumentResult<QStringList> titles = document.songTitles(album, LoadMessage::Read);
+    for (int album = 0; album < albums.value().size(); ++album) {
+        const ResultOf<QStringList> titles = document.songTitles(album, LoadMessage::Read);
         if (!titles.ok()) {
-            result.status = titles.status;
-            return result;
+            return titles.status();
         }
-        for (int song = 0; song < titles.value.size(); ++song) {
+        for (int song = 0; song < titles.value().size(); ++song) {
             const auto fields = document.songFields(album, song, LoadMessage::Read);
             if (!fields.ok()) {
-                result.status = fields.status;
-                return result;
+                return fields.status();
             }
-            if (!fields.value) {
+            if (!fields.value()) {
                 continue;
             }
             const CheckedMedia base{
-                album, song, albums.value.at(album), fields.value->title, QString(), QString()};
+                album, song, albums.value().at(album), fields.value()->title, QString(), QString()};
             CheckedMedia file = base;
             file.field = SongMediaFields::file();
-            file.value = fields.value->file;
-            result.value << file;
-            if (!fields.value->artistpic.trimmed().isEmpty()) {
+            file.value = fields.value()->file;
+            media << file;
+            if (!fields.value()->artistpic.trimmed().isEmpty()) {
                 CheckedMedia picture = base;
                 picture.field = SongMediaFields::picture();
-                picture.value = fields.value->artistpic;
-                result.value << picture;
+                picture.value = fields.value()->artistpic;
+                media << picture;
             }
         }
     }
-    return result;
+    return media;
 }
 
 bool SongCheck::NeedsCheckBeforePublish(const QList<CheckedMedia>& media, const QString& workDir) {

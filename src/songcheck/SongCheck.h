@@ -24,7 +24,7 @@ public:
     explicit SongCheck(QObject* parent = nullptr);
 
     // Every song's music file and (when it has one) picture, in playlist order.
-    static DocumentResult<QList<CheckedMedia>> CollectMedia(PlayerDocument& document);
+    static ResultOf<QList<CheckedMedia>> CollectMedia(PlayerDocument& document);
     // Whether a publish should check first: a song from the web, or a local file that is not
     // in the project.
     static bool NeedsCheckBeforePublish(const QList<CheckedMedia>& media, const QString& workDir);

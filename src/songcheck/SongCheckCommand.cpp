@@ -27,29 +27,29 @@ SongCheckCommand::SongCheckCommand(TfrmMain& window, std::function<QString()> si
 
 void SongCheckCommand::checkSongs() {
     m_window.songEditor().commitPending();
-    const DocumentResult<QList<CheckedMedia>> media = SongCheck::CollectMedia(m_window.document());
+    const ResultOf<QList<CheckedMedia>> media = SongCheck::CollectMedia(m_window.document());
     if (!media.ok()) {
-        m_window.dialogs().error(&m_window, media.status.message());
+        m_window.dialogs().error(&m_window, media.message());
         return;
     }
     TfrmSongCheck results(&m_window);
     results.setFixWriter([this](const SongFinding& finding) { return writeFix(finding); });
-    results.start(TfrmSongCheck::Mode::Check, media.value,
+    results.start(TfrmSongCheck::Mode::Check, media.value(),
                   {m_window.folders().WorkDir, m_siteAddress(), m_limits});
     results.exec();
 }
 
 bool SongCheckCommand::checkBeforePublish() {
     m_window.songEditor().commitPending();
-    const DocumentResult<QList<CheckedMedia>> media = SongCheck::CollectMedia(m_window.document());
+    const ResultOf<QList<CheckedMedia>> media = SongCheck::CollectMedia(m_window.document());
     // A document that cannot be read is the publish's own message to give.
     if (!media.ok() ||
-        !SongCheck::NeedsCheckBeforePublish(media.value, m_window.folders().WorkDir)) {
+        !SongCheck::NeedsCheckBeforePublish(media.value(), m_window.folders().WorkDir)) {
         return true;
     }
     TfrmSongCheck results(&m_window);
     results.setFixWriter([this](const SongFinding& finding) { return writeFix(finding); });
-    results.start(TfrmSongCheck::Mode::BeforePublish, media.value,
+    results.start(TfrmSongCheck::Mode::BeforePublish, media.value(),
                   {m_window.folders().WorkDir, m_siteAddress(), m_limits});
     // A short wait without user input: most checks of a few songs end in it, and then no window
     // flashes up.
@@ -67,14 +67,14 @@ bool SongCheckCommand::checkBeforePublish() {
 
 bool SongCheckCommand::writeFix(const SongFinding& finding) {
     const CheckedMedia& media = finding.media;
-    const DocumentResult<bool> written =
+    const ResultOf<bool> written =
         m_window.document().WriteDocumentValue(finding.fix.value, QStringLiteral("song"), QString(),
                                                media.song, media.album, media.field, false);
     if (!written.ok()) {
-        m_window.dialogs().error(&m_window, written.status.message());
+        m_window.dialogs().error(&m_window, written.message());
         return false;
     }
-    if (!written.value) {
+    if (!written.value()) {
         return false;
     }
     m_window.RequestPreviewRefresh();

@@ -176,12 +176,12 @@ private Q_SLOTS:
         view.follow(document);
         document.setDocumentPath(path);
 
-        const DocumentResult<bool> result =
+        const ResultOf<bool> result =
             document.WriteDocumentValue(write.value, write.kind, write.configId, write.songIndex,
                                         write.ownerIndex, write.field, write.onElement);
         QVERIFY(result.ok());
         QCOMPARE(view.calls, calls);
-        QCOMPARE(result.value, !from.isEmpty());
+        QCOMPARE(result.value(), !from.isEmpty());
         if (from.isEmpty()) {
             QCOMPARE(readAll(path), kBase);
         } else {
@@ -204,11 +204,11 @@ private Q_SLOTS:
         for (const QString& path :
              QStringList{QString(), dir.path() + QStringLiteral("mp3player.xml"), dir.path()}) {
             document.setDocumentPath(path);
-            const DocumentResult<bool> result =
+            const ResultOf<bool> result =
                 document.WriteDocumentValue(QStringLiteral("X"), QStringLiteral("station"), {}, -1,
                                             0, QStringLiteral("name"), true);
             QVERIFY(result.ok());
-            QVERIFY(!result.value);
+            QVERIFY(!result.value());
         }
         QVERIFY(view.calls.isEmpty());
         QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -221,10 +221,10 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(path);
-        const DocumentResult<bool> result =
+        const ResultOf<bool> result =
             document.WriteDocumentValue(QStringLiteral("X"), QStringLiteral("station"), {}, -1, 0,
                                         QStringLiteral("name"), true);
-        QCOMPARE(result.status.message(), QStringLiteral("Unable to open XML file"));
+        QCOMPARE(result.message(), QStringLiteral("Unable to open XML file"));
         QCOMPARE(readAll(path), broken);
         QVERIFY(view.calls.isEmpty());
     }
@@ -235,11 +235,11 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view, refuseToWrite);
         document.setDocumentPath(path);
-        const DocumentResult<bool> result =
+        const ResultOf<bool> result =
             document.WriteDocumentValue(QStringLiteral("Two"), QStringLiteral("song"), {}, 1, 0,
                                         QStringLiteral("title"), false);
-        QCOMPARE(result.status.message(), QStringLiteral("Error in saving XML file"));
-        QVERIFY(!result.value);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.message(), QStringLiteral("Error in saving XML file"));
         QCOMPARE(readAll(path), kBase);
         // Neither the list nor the modified flag may claim a change the file does not hold.
         QVERIFY(view.calls.isEmpty());
@@ -260,10 +260,10 @@ private Q_SLOTS:
             return writeFileAtomically(target, bytes);
         });
         document.setDocumentPath(path);
-        const DocumentResult<bool> result =
+        const ResultOf<bool> result =
             document.WriteDocumentValue(QStringLiteral("Indie"), QStringLiteral("station"), {}, -1,
                                         2, QStringLiteral("name"), true);
-        QCOMPARE(result.status.message(), QStringLiteral("Error in saving XML file"));
+        QCOMPARE(result.message(), QStringLiteral("Error in saving XML file"));
         QCOMPARE(readAll(folder + QStringLiteral(".moved/mp3player.xml")), kBase);
         QVERIFY(QFileInfo(folder).isFile());
         QVERIFY(view.calls.isEmpty());

@@ -80,7 +80,7 @@ private Q_SLOTS:
                         // "Yes" is not "yes": the button stays hidden.
                         "button 2 Shop http://example.com/shop hidden", "button 3 Blog  hidden",
                         "refresh", "type pod", "reset"}));
-        QCOMPARE(document.albumNames().value, lines({"Rock", "Jazz", "Empty"}));
+        QCOMPARE(document.albumNames().value(), lines({"Rock", "Jazz", "Empty"}));
     }
 
     void loadRemovesSongCommentsAndNothingElse() {
@@ -207,9 +207,9 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(path);
-        const DocumentResult<QString> value = document.ReadConfigValue(s("volume"), s("30"));
+        const ResultOf<QString> value = document.ReadConfigValue(s("volume"), s("30"));
         QVERIFY(value.ok());
-        QCOMPARE(value.value, expected);
+        QCOMPARE(value.value(), expected);
         QCOMPARE(describeRootChildren(path).last(), lastChild);
     }
 
@@ -222,8 +222,8 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(path);
-        QCOMPARE(document.ReadCaptionText(s("say \"hi\""), s("none")).value, s("quoted"));
-        QCOMPARE(document.ReadCaptionText(s("a\"] | //caption[@id=\"a"), s("none")).value,
+        QCOMPARE(document.ReadCaptionText(s("say \"hi\""), s("none")).value(), s("quoted"));
+        QCOMPARE(document.ReadCaptionText(s("a\"] | //caption[@id=\"a"), s("none")).value(),
                  s("none"));
     }
 
@@ -251,9 +251,9 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(copyDocumentFixture(dir, s("project.xml")));
-        const DocumentResult<bool> result = document.IsEntryEnabled(kind, id);
+        const ResultOf<bool> result = document.IsEntryEnabled(kind, id);
         QVERIFY(result.ok());
-        QCOMPARE(result.value, enabled);
+        QCOMPARE(result.value(), enabled);
     }
 
     // The options dialog shows the volume on a track bar: a volume that is no number stops the
@@ -279,8 +279,8 @@ private Q_SLOTS:
                       "<musicplayer><station name=\"A\"><song><title>One</title></song><!-- c -->"
                       "<extra/><song><composer>x</composer></song><song><title>Four</title></song>"
                       "</station></musicplayer>"));
-        QCOMPARE(document.songTitles(0).value, lines({"One", "", "", "Four"}));
-        QCOMPARE(document.songFields(0, 3).value->title, s("Four"));
+        QCOMPARE(document.songTitles(0).value(), lines({"One", "", "", "Four"}));
+        QCOMPARE(document.songFields(0, 3).value()->title, s("Four"));
     }
 
     void readersByPosition() {
@@ -288,26 +288,26 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(copyDocumentFixture(dir, s("project.xml")));
-        QCOMPARE(document.albumNames().value, lines({"Rock", "Jazz", "Empty"}));
-        QCOMPARE(document.songTitles(0).value, lines({"First", "Second"}));
-        QCOMPARE(document.songTitles(2).value, QStringList());
-        QCOMPARE(document.songTitles(-1).value, QStringList());
-        QCOMPARE(document.songTitles(3).value, QStringList());
+        QCOMPARE(document.albumNames().value(), lines({"Rock", "Jazz", "Empty"}));
+        QCOMPARE(document.songTitles(0).value(), lines({"First", "Second"}));
+        QCOMPARE(document.songTitles(2).value(), QStringList());
+        QCOMPARE(document.songTitles(-1).value(), QStringList());
+        QCOMPARE(document.songTitles(3).value(), QStringList());
 
-        const auto first = document.songFields(0, 0).value;
+        const auto first = document.songFields(0, 0).value();
         QVERIFY(first.has_value());
         QCOMPARE(first->title, s("First"));
         QCOMPARE(first->composer, s("Band A"));
         QCOMPARE(first->file, s("radio/first.mp3"));
         QCOMPARE(first->artistpic, s("images/a.jpg"));
         QCOMPARE(first->songUrl, s("http://shop.example.com/1"));
-        const auto second = document.songFields(0, 1).value;
+        const auto second = document.songFields(0, 1).value();
         QVERIFY(second.has_value());
         QCOMPARE(second->composer, QString());
         QCOMPARE(second->file, s("http://example.com/second.mp3"));
-        QVERIFY(!document.songFields(0, 2).value.has_value());
-        QVERIFY(!document.songFields(-1, 0).value.has_value());
-        QVERIFY(!document.songFields(2, 0).value.has_value());
+        QVERIFY(!document.songFields(0, 2).value().has_value());
+        QVERIFY(!document.songFields(-1, 0).value().has_value());
+        QVERIFY(!document.songFields(2, 0).value().has_value());
         QVERIFY(view.calls.isEmpty());
     }
 
@@ -321,7 +321,7 @@ private Q_SLOTS:
                       "</station></musicplayer>"));
         const auto fields = document.songFields(0, 0);
         QVERIFY(fields.ok());
-        QVERIFY(!fields.value.has_value());
+        QVERIFY(!fields.value().has_value());
     }
 
     void songsAreCountedAsElementsOnly() {
@@ -334,10 +334,10 @@ private Q_SLOTS:
             "<musicplayer><station name=\"A\"><!-- first --><song><title>One</title></song>"
             "<?note x?><song><title>Two</title></song></station></musicplayer>");
         document.setDocumentPath(path);
-        QCOMPARE(document.songFields(0, 1).value->title, s("Two"));
+        QCOMPARE(document.songFields(0, 1).value()->title, s("Two"));
         QVERIFY(
-            document.WriteDocumentValue(s("Zwei"), s("song"), {}, 1, 0, s("title"), false).value);
-        QCOMPARE(document.songTitles(0).value, lines({"One", "Zwei"}));
+            document.WriteDocumentValue(s("Zwei"), s("song"), {}, 1, 0, s("title"), false).value());
+        QCOMPARE(document.songTitles(0).value(), lines({"One", "Zwei"}));
         QVERIFY(readAll(path).contains("<!-- first -->"));
     }
 
@@ -346,13 +346,12 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(dir.path() + s("mp3player.xml"));
-        QCOMPARE(document.albumNames(LoadMessage::Read).status.message(),
-                 s("Unable to read XML file"));
-        QCOMPARE(document.songTitles(0).status.message(), s("Unable to open XML file"));
-        QCOMPARE(document.songFields(0, 0, LoadMessage::Read).status.message(),
+        QCOMPARE(document.albumNames(LoadMessage::Read).message(), s("Unable to read XML file"));
+        QCOMPARE(document.songTitles(0).message(), s("Unable to open XML file"));
+        QCOMPARE(document.songFields(0, 0, LoadMessage::Read).message(),
                  s("Unable to read XML file"));
         QCOMPARE(document.ReadPlayerSettings().message(), s("Unable to open XML file"));
-        QCOMPARE(document.IsEntryEnabled(s("config"), s("volume")).status.message(),
+        QCOMPARE(document.IsEntryEnabled(s("config"), s("volume")).message(),
                  s("Unable to open XML file"));
     }
 
@@ -364,11 +363,11 @@ private Q_SLOTS:
         document.setDocumentPath(path);
         QVERIFY(document.RemoveSongComments());
         const QByteArray before = readAll(path);
-        QCOMPARE(document.ReadCaptionText(s("c_load"), s("LOAD STATUS")).value, s("LOAD STATUS"));
-        const DocumentResult<bool> write =
+        QCOMPARE(document.ReadCaptionText(s("c_load"), s("LOAD STATUS")).value(), s("LOAD STATUS"));
+        const ResultOf<bool> write =
             document.WriteDocumentValue(s("Loading"), s("caption"), {}, -1, -1, s("c_load"), false);
         QVERIFY(write.ok());
-        QVERIFY(!write.value);
+        QVERIFY(!write.value());
         QCOMPARE(readAll(path), before);
         QVERIFY(view.calls.isEmpty());
     }
@@ -406,16 +405,16 @@ private Q_SLOTS:
         PlayerDocument document(view);
         QVERIFY(document.LoadPlayerDocument(path));
         QVERIFY(view.calls.contains(s("skin Caf\u00e9")));
-        QCOMPARE(document.albumNames().value, QStringList{s("Ch\u00e2teau")});
+        QCOMPARE(document.albumNames().value(), QStringList{s("Ch\u00e2teau")});
         QVERIFY(
             document
                 .WriteDocumentValue(s("Hiver \u00e0 Paris"), s("song"), {}, 0, 0, s("title"), false)
-                .value);
+                .value());
         const QByteArray saved = readAll(path);
         QVERIFY(saved.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
         QVERIFY(saved.contains("<title>Hiver \xE0 Paris</title>"));
         QVERIFY(saved.contains("id=\"Caf\xE9\""));
-        QCOMPARE(document.songTitles(0).value, QStringList{s("Hiver \u00e0 Paris")});
+        QCOMPARE(document.songTitles(0).value(), QStringList{s("Hiver \u00e0 Paris")});
     }
 };
 

@@ -77,11 +77,11 @@ private Q_SLOTS:
         options.only = serverAccepts;
         LocalFtpServer server(root.path(), options);
         START_SERVER(server);
-        QString entry;
-        const Result result = FtpClient::testConnection(server.settings(transferMode), &entry);
+        const ResultOf<QString> result =
+            FtpClient::testConnection(server.settings(transferMode)).entryFolder;
         QVERIFY2(result.ok() == works, qPrintable(result.message()));
         if (works) {
-            QCOMPARE(entry, QStringLiteral("/"));
+            QCOMPARE(result.value(), QStringLiteral("/"));
         } else {
             QVERIFY(!result.message().isEmpty());
         }
@@ -93,11 +93,11 @@ private Q_SLOTS:
         START_SERVER(server);
         FtpSettings settings = server.settings();
         settings.password = QStringLiteral("wrong");
-        QString entry = QStringLiteral("untouched");
-        const Result result = FtpClient::testConnection(settings, &entry);
-        QVERIFY(!result.ok());
-        QCOMPARE(result.message(), QStringLiteral("Login denied: 530 Authentication failed."));
-        QCOMPARE(entry, QStringLiteral("untouched"));
+        const FtpClient::ConnectionTest test = FtpClient::testConnection(settings);
+        QVERIFY(!test.entryFolder.ok());
+        QCOMPARE(test.entryFolder.message(),
+                 QStringLiteral("Login denied: 530 Authentication failed."));
+        QVERIFY(test.issue == FtpClient::TrustIssue::None);
     }
 
     void listsFoldersAndOddNames_data() {
@@ -121,27 +121,28 @@ private Q_SLOTS:
         START_SERVER(server);
         FtpClient client(server.settings(transferMode));
 
-        QList<FtpEntry> entries;
-        QVERIFY2(client.listFolder(QStringLiteral("/"), entries).ok(), "root");
+        const ResultOf<QList<FtpEntry>> entries = client.listFolder(QStringLiteral("/"));
+        QVERIFY2(entries.ok(), "root");
         const QList<FtpEntry> expected{{QStringLiteral("a  file.txt"), false},
                                        {QStringLiteral("sub dir"), true},
                                        {kNonAscii, false}};
-        QCOMPARE(sorted(entries), expected);
+        QCOMPARE(sorted(entries.value()), expected);
 
-        QVERIFY2(client.listFolder(QStringLiteral("sub dir"), entries).ok(), "relative subfolder");
-        QCOMPARE(entries, (QList<FtpEntry>{{QStringLiteral("inner.mp3"), false}}));
+        const ResultOf<QList<FtpEntry>> inner = client.listFolder(QStringLiteral("sub dir"));
+        QVERIFY2(inner.ok(), "relative subfolder");
+        QCOMPARE(inner.value(), (QList<FtpEntry>{{QStringLiteral("inner.mp3"), false}}));
 
-        QStringList names;
-        QVERIFY(client.listNames(QStringLiteral("/"), names).ok());
-        names.sort();
-        QCOMPARE(names, (QStringList{QStringLiteral("a  file.txt"), QStringLiteral("sub dir"),
-                                     kNonAscii}));
-        QStringList lines;
-        QVERIFY(client.listLines(QStringLiteral("/sub dir/"), lines).ok());
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines.first().endsWith(QStringLiteral(" inner.mp3")));
+        ResultOf<QStringList> names = client.listNames(QStringLiteral("/"));
+        QVERIFY(names.ok());
+        names.value().sort();
+        QCOMPARE(names.value(), (QStringList{QStringLiteral("a  file.txt"),
+                                             QStringLiteral("sub dir"), kNonAscii}));
+        const ResultOf<QStringList> lines = client.listLines(QStringLiteral("/sub dir/"));
+        QVERIFY(lines.ok());
+        QCOMPARE(lines.value().size(), 1);
+        QVERIFY(lines.value().first().endsWith(QStringLiteral(" inner.mp3")));
 
-        const Result missing = client.listFolder(QStringLiteral("/no such"), entries);
+        const ResultOf<QList<FtpEntry>> missing = client.listFolder(QStringLiteral("/no such"));
         QVERIFY(!missing.ok());
         QVERIFY2(missing.message().contains(QStringLiteral("550")), qPrintable(missing.message()));
     }
@@ -186,6 +187,31 @@ private Q_SLOTS:
         QVERIFY2(again.message().contains(QStringLiteral("550")), qPrintable(again.message()));
         const Result injected = client.makeFolder(QStringLiteral("/x\r\nDELE a"));
         QVERIFY(!injected.ok());
+    }
+
+    void downloadsSmallFilesAndSizesWithinLimits() {
+        ScratchFolder root;
+        root.write(QStringLiteral("manifest.json"), "0123456789");
+        LocalFtpServer server(root.path());
+        START_SERVER(server);
+        FtpClient client(server.settings());
+
+        const ResultOf<QByteArray> read = client.downloadSmall(QStringLiteral("manifest.json"), 10);
+        QVERIFY2(read.ok(), qPrintable(read.message()));
+        QCOMPARE(read.value(), QByteArray("0123456789"));
+        const ResultOf<qint64> size = client.remoteSize(QStringLiteral("/manifest.json"));
+        QVERIFY2(size.ok(), qPrintable(size.message()));
+        QCOMPARE(size.value(), 10);
+
+        // One byte over the limit is refused, not cut short.
+        const ResultOf<QByteArray> tooBig =
+            client.downloadSmall(QStringLiteral("manifest.json"), 9);
+        QVERIFY(!tooBig.ok());
+        QCOMPARE(tooBig.message(),
+                 QStringLiteral("manifest.json on the server is larger than 9 bytes."));
+        const ResultOf<QByteArray> missing = client.downloadSmall(QStringLiteral("gone.json"), 10);
+        QVERIFY(!missing.ok());
+        QVERIFY2(missing.message().contains(QStringLiteral("550")), qPrintable(missing.message()));
     }
 
     void uploadsExactBytesAndReportsProgress_data() {
@@ -240,8 +266,7 @@ private Q_SLOTS:
         QCOMPARE(result.message(), QStringLiteral("The upload was cancelled."));
         QVERIFY(sentWhenCancelled > 0 && sentWhenCancelled < content.size());
         // The client is still usable: the next call connects again.
-        QList<FtpEntry> entries;
-        QVERIFY(client.listFolder(QStringLiteral("/"), entries).ok());
+        QVERIFY(client.listFolder(QStringLiteral("/")).ok());
     }
 
     void missingLocalFileIsReported() {
@@ -261,7 +286,7 @@ private Q_SLOTS:
         settings.portText = QString::number(closedPort());
         QElapsedTimer timer;
         timer.start();
-        const Result result = FtpClient::testConnection(settings);
+        const ResultOf<QString> result = FtpClient::testConnection(settings).entryFolder;
         QVERIFY(!result.ok());
         QVERIFY2(result.message().contains(QStringLiteral("connect")),
                  qPrintable(result.message()));
@@ -278,7 +303,7 @@ private Q_SLOTS:
         settings.portText = QString::number(silent.serverPort());
         QElapsedTimer timer;
         timer.start();
-        const Result result = FtpClient::testConnection(settings, nullptr, {15, 2});
+        const ResultOf<QString> result = FtpClient::testConnection(settings, {15, 2}).entryFolder;
         QVERIFY(!result.ok());
         QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!result.message().isEmpty());
@@ -302,8 +327,7 @@ private Q_SLOTS:
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             busy->abandon();
         });
-        QList<FtpEntry> entries;
-        const Result listed = busy->listFolder(QStringLiteral("/"), entries);
+        const ResultOf<QList<FtpEntry>> listed = busy->listFolder(QStringLiteral("/"));
         closer.join();
         QVERIFY(!listed.ok());
         QCOMPARE(listed.message(), QStringLiteral("The connection was closed by the program."));

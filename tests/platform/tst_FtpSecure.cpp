@@ -162,12 +162,14 @@ private Q_SLOTS:
             client.uploadFile(local, server.remote(QStringLiteral("new folder/a b.bin")));
         QVERIFY2(sent, qPrintable(sent.message()));
         QCOMPARE(readFile(root.filePath(QStringLiteral("new folder/a b.bin"))), bytes);
-        qint64 size = -1;
-        QVERIFY(client.remoteSize(server.remote(QStringLiteral("new folder/a b.bin")), size));
-        QCOMPARE(size, bytes.size());
-        QList<FtpEntry> entries;
-        QVERIFY(client.listFolder(server.remote(QStringLiteral("new folder")), entries));
-        QCOMPARE(entries, QList<FtpEntry>({{QStringLiteral("a b.bin"), false}}));
+        const ResultOf<qint64> size =
+            client.remoteSize(server.remote(QStringLiteral("new folder/a b.bin")));
+        QVERIFY(size);
+        QCOMPARE(size.value(), bytes.size());
+        const ResultOf<QList<FtpEntry>> entries =
+            client.listFolder(server.remote(QStringLiteral("new folder")));
+        QVERIFY(entries);
+        QCOMPARE(entries.value(), QList<FtpEntry>({{QStringLiteral("a b.bin"), false}}));
         client.disconnect();
 
         QVERIFY2(server.restartWithNewIdentity(error), qPrintable(error));

@@ -205,10 +205,9 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(bool, valid);
         QFETCH(int, position);
-        int shown = -1;
-        const Result result = VolumePosition(stored, shown);
+        const ResultOf<int> result = VolumePosition(stored);
         QCOMPARE(result.ok(), valid);
-        QCOMPARE(shown, position);
+        QCOMPARE(result.valueOr(-1), position);
         if (!valid) {
             QCOMPARE(result.message(), u"'%1' is not a valid integer value"_s.arg(stored));
         }

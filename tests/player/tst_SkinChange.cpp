@@ -98,7 +98,7 @@ private Q_SLOTS:
             dir.write(s("work/mp3player.xml"), playerDocument(kProjectRoot, kProjectEntries)));
         const QString descriptor =
             dir.write(s("skin/mp3player.xml"), playerDocument(skinRoot, skinEntries));
-        const DocumentResult<QString> merged = MergeSkinDescriptor(project, descriptor);
+        const ResultOf<QString> merged = MergeSkinDescriptor(project, descriptor);
         QVERIFY(merged.ok());
         const QString saved = QString::fromUtf8(readAll(project.documentPath()));
         for (const QString& fragment : expected) {
@@ -118,8 +118,8 @@ private Q_SLOTS:
         const QByteArray before = playerDocument(kProjectRoot, kProjectEntries);
         project.setDocumentPath(dir.write(s("work/mp3player.xml"), before));
         const QString descriptor = dir.write(s("skin/mp3player.xml"), "<musicplayer><config");
-        const DocumentResult<QString> merged = MergeSkinDescriptor(project, descriptor);
-        QCOMPARE(merged.status.message(), s("Unable to open XML file"));
+        const ResultOf<QString> merged = MergeSkinDescriptor(project, descriptor);
+        QCOMPARE(merged.message(), s("Unable to open XML file"));
         QCOMPARE(readAll(project.documentPath()), before);
     }
 

@@ -11,8 +11,9 @@ private Q_SLOTS:
         const QString path = dir.write(
             QStringLiteral("mp3player.xml"),
             R"(<?xml version="1.0"?><musicplayer type="pod" id="x" width=" 300" height="2a"/>)");
-        SkinLayout layout;
-        QVERIFY(ReadSkinLayout(path, layout).ok());
+        const ResultOf<SkinLayout> read = ReadSkinLayout(path);
+        QVERIFY(read.ok());
+        const SkinLayout& layout = read.value();
         QCOMPARE(layout.type, QStringLiteral("pod"));
         QCOMPARE(layout.width, std::optional<QString>(QStringLiteral(" 300")));
         QCOMPARE(layout.height, std::optional<QString>(QStringLiteral("2a")));
@@ -22,8 +23,9 @@ private Q_SLOTS:
         ScratchFolder dir;
         const QString path = dir.write(QStringLiteral("mp3player.xml"),
                                        "<musicplayer width=\"\"><config/></musicplayer>");
-        SkinLayout layout;
-        QVERIFY(ReadSkinLayout(path, layout).ok());
+        const ResultOf<SkinLayout> read = ReadSkinLayout(path);
+        QVERIFY(read.ok());
+        const SkinLayout& layout = read.value();
         QCOMPARE(layout.type, QString());
         QCOMPARE(layout.width, std::optional<QString>(QString()));
         QVERIFY(!layout.height.has_value());
@@ -31,12 +33,9 @@ private Q_SLOTS:
 
     void unreadableFileFails() {
         ScratchFolder dir;
-        SkinLayout layout;
-        layout.type = QStringLiteral("kept");
-        const Result result = ReadSkinLayout(dir.path() + QStringLiteral("none.xml"), layout);
+        const ResultOf<SkinLayout> result = ReadSkinLayout(dir.path() + QStringLiteral("none.xml"));
         QVERIFY(!result.ok());
         QVERIFY(!result.message().isEmpty());
-        QCOMPARE(layout.type, QStringLiteral("kept"));
     }
 
     void layoutInteger_data() {
@@ -55,15 +54,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(int, value);
-        int converted = -1;
-        const Result result = LayoutInteger(text, converted);
+        const ResultOf<int> result = LayoutInteger(text);
         QCOMPARE(result.ok(), valid);
         if (valid) {
-            QCOMPARE(converted, value);
+            QCOMPARE(result.value(), value);
         } else {
             QCOMPARE(result.message(),
                      QStringLiteral("'%1' is not a valid integer value").arg(text));
-            QCOMPARE(converted, -1);
         }
     }
 };

@@ -25,12 +25,13 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     QString page;
     if (args.value(0) == QLatin1String("preview-in-browser") && args.size() == 5) {
-        const Result made =
+        const ResultOf<QString> made =
             MakePreviewPage(args.at(1) + QLatin1Char('/'), args.at(2) + QLatin1Char('/'),
-                            QSize(args.at(3).toInt(), args.at(4).toInt()), page);
+                            QSize(args.at(3).toInt(), args.at(4).toInt()));
         if (!made) {
             return fail(made.message());
         }
+        page = made.value();
     } else if (args.value(0) == QLatin1String("publish") && args.size() == 6) {
         const QString folder = WithTrailingSeparator(args.at(3));
         const Result published =

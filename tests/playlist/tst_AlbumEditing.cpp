@@ -38,13 +38,13 @@ Result runOperation(const QString& name, PlayerDocument& document) {
         return AppendAlbum(document, s("New Album1"));
     }
     if (name == QLatin1String("any has children")) {
-        return AnyAlbumHasChildren(document, {0}).status;
+        return AnyAlbumHasChildren(document, {0}).status();
     }
     if (name == QLatin1String("delete")) {
         return DeleteAlbums(document, {1, 3});
     }
     if (name == QLatin1String("move")) {
-        return MoveAlbums(document, {1}, MoveDirection::Up).status;
+        return MoveAlbums(document, {1}, MoveDirection::Up).status();
     }
     return ReorderAlbums(document, {4, 3, 2, 1, 0});
 }
@@ -105,9 +105,9 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const DocumentResult<bool> result = AnyAlbumHasChildren(document, positions);
-        QVERIFY2(result.ok(), qPrintable(result.status.message()));
-        QCOMPARE(result.value, expected);
+        const ResultOf<bool> result = AnyAlbumHasChildren(document, positions);
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QCOMPARE(result.value(), expected);
     }
 
     void deleteAlbums_data() {
@@ -200,11 +200,11 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const DocumentResult<QList<int>> result =
+        const ResultOf<QList<int>> result =
             MoveAlbums(document, positions, MoveDirection(direction));
-        QVERIFY2(result.ok(), qPrintable(result.status.message()));
+        QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(describeAlbums(project.documentPath), fiveAlbumsIn(order));
-        QCOMPARE(result.value, newPositions);
+        QCOMPARE(result.value(), newPositions);
     }
 
     void moveWithOneAlbumMovesNothing() {
@@ -214,9 +214,9 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
         for (MoveDirection direction : {MoveDirection::Up, MoveDirection::Down}) {
-            const DocumentResult<QList<int>> result = MoveAlbums(document, {0}, direction);
+            const ResultOf<QList<int>> result = MoveAlbums(document, {0}, direction);
             QVERIFY(result.ok());
-            QCOMPARE(result.value, QList<int>{0});
+            QCOMPARE(result.value(), QList<int>{0});
         }
         QCOMPARE(readAll(project.documentPath), content);
     }

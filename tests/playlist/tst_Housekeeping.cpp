@@ -107,10 +107,10 @@ private Q_SLOTS:
         document.setDocumentPath(path);
         const AlbumListModel albumList(document);
 
-        const DocumentResult<QList<int>> result = RemoveEmptyAlbums(document);
-        QVERIFY2(result.ok(), qPrintable(result.status.message()));
+        const ResultOf<QList<int>> result = RemoveEmptyAlbums(document);
+        QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(stationNames(path), expected);
-        QCOMPARE(result.value, removed);
+        QCOMPARE(result.value(), removed);
         // The views were reloaded from the file: cleared first; the album list shows the
         // remaining albums.
         QVERIFY(!view.calls.isEmpty());
@@ -127,7 +127,7 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(path);
 
-        const Result result = RemoveEmptyAlbums(document).status;
+        const Result result = RemoveEmptyAlbums(document).status();
         QVERIFY(!result.ok());
         QCOMPARE(result.message(), s("Unable to open XML file"));
         QCOMPARE(readAll(path), broken);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         PlayerDocument document(view, refuseToWrite);
         document.setDocumentPath(path);
 
-        const Result result = RemoveEmptyAlbums(document).status;
+        const Result result = RemoveEmptyAlbums(document).status();
         QCOMPARE(result.message(), s("Error in saving XML file"));
         QCOMPARE(readAll(path), original);
         QVERIFY(view.calls.isEmpty());

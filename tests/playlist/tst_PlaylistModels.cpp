@@ -95,7 +95,7 @@ void TestPlaylistModels::rowsFollowEachEdit_data() {
     }) << list({"+4..4"}) << list({"A", "B", "C", "D", "E"})
                                   << QStringList() << allSongs;
     QTest::newRow("rename album") << Edit([](PlayerDocument& d) {
-        return d.WriteDocumentValue(s("Bee"), s("station"), {}, 0, 1, s("name"), true).value;
+        return d.WriteDocumentValue(s("Bee"), s("station"), {}, 0, 1, s("name"), true).value();
     }) << list({"changed 1"}) << list({"A", "Bee", "C", "D"})
                                   << QStringList() << allSongs;
     QTest::newRow("delete albums, two runs") << Edit([](PlayerDocument& d) {
@@ -115,11 +115,11 @@ void TestPlaylistModels::rowsFollowEachEdit_data() {
     }) << list({"move 3->0", "move 3->1", "move 3->2"})
                                     << list({"D", "C", "B", "A"}) << QStringList() << allSongs;
     QTest::newRow("append song") << Edit([](PlayerDocument& d) {
-        return d.appendSong(0, titled(s("new"))).value;
+        return d.appendSong(0, titled(s("new"))).value();
     }) << QStringList() << allAlbums
                                  << list({"+4..4"}) << list({"s0", "s1", "s2", "s3", "new"});
     QTest::newRow("append song to another album")
-        << Edit([](PlayerDocument& d) { return d.appendSong(1, titled(s("new"))).value; })
+        << Edit([](PlayerDocument& d) { return d.appendSong(1, titled(s("new"))).value(); })
         << QStringList() << allAlbums << QStringList() << allSongs;
     QTest::newRow("delete songs") << Edit([](PlayerDocument& d) {
         return d.deleteSongs(0, {0, 2, 3}).ok();
@@ -136,19 +136,19 @@ void TestPlaylistModels::rowsFollowEachEdit_data() {
                                    << list({"move 1->0", "move 3->2"})
                                    << list({"s1", "s0", "s3", "s2"});
     QTest::newRow("set song title") << Edit([](PlayerDocument& d) {
-        return d.setSongField(0, 2, s("title"), s("Intro")).value;
+        return d.setSongField(0, 2, s("title"), s("Intro")).value();
     }) << QStringList() << allAlbums << list({"changed 2"})
                                     << list({"s0", "s1", "Intro", "s3"});
     QTest::newRow("set another field") << Edit([](PlayerDocument& d) {
-        return d.WriteDocumentValue(s("Bach"), s("song"), {}, 2, 0, s("composer"), false).value;
+        return d.WriteDocumentValue(s("Bach"), s("song"), {}, 2, 0, s("composer"), false).value();
     }) << QStringList() << allAlbums << QStringList()
                                        << allSongs;
     QTest::newRow("move songs to another album") << Edit([](PlayerDocument& d) {
-        return d.moveSongsToAlbum(0, {1, 2}, 1).value == 2;
+        return d.moveSongsToAlbum(0, {1, 2}, 1).value() == 2;
     }) << QStringList() << allAlbums << list({"-1..2"})
                                                  << list({"s0", "s3"});
     QTest::newRow("remove empty albums")
-        << Edit([](PlayerDocument& d) { return d.removeChildlessAlbums().value.size() == 2; })
+        << Edit([](PlayerDocument& d) { return d.removeChildlessAlbums().value().size() == 2; })
         << list({"-2..3"}) << list({"A", "B"}) << QStringList() << allSongs;
 }
 
@@ -178,7 +178,7 @@ void TestPlaylistModels::rowsFollowEachEdit() {
     QCOMPARE(lines(albumModel), albums);
     QCOMPARE(lines(songModel), songs);
     // The lists say what the file says.
-    QCOMPARE(lines(albumModel), document.albumNames().value);
+    QCOMPARE(lines(albumModel), document.albumNames().value());
 }
 
 void TestPlaylistModels::songListFollowsItsAlbum_data() {
@@ -214,7 +214,7 @@ void TestPlaylistModels::songListFollowsItsAlbum() {
     QCOMPARE(lines(songModel), songs);
     // A song added to the album it follows now shows up in the list.
     if (album >= 0) {
-        QVERIFY(document.appendSong(album, titled(s("added"))).value);
+        QVERIFY(document.appendSong(album, titled(s("added"))).value());
         QCOMPARE(lines(songModel), songs + list({"added"}));
     }
 }
@@ -285,10 +285,10 @@ void TestPlaylistModels::draggedOrderReachesTheDocumentOnce() {
         QVERIFY(albums.moveRows({}, moves.at(i), moves.at(i + 1), {}, moves.at(i + 2)));
     }
     QCOMPARE(lines(albums), whileDragging);
-    QCOMPARE(document.albumNames().value, list({"A", "B", "C", "D"}));
+    QCOMPARE(document.albumNames().value(), list({"A", "B", "C", "D"}));
     albums.applyMovedRows();
     QCOMPARE(lines(albums), after);
-    QCOMPARE(document.albumNames().value, after);
+    QCOMPARE(document.albumNames().value(), after);
     QCOMPARE(written.size(), saves);
     QCOMPARE(failed.size(), refused ? 1 : 0);
     QVERIFY(!albums.hasMovedRows());

@@ -123,20 +123,20 @@ private Q_SLOTS:
         document.setDocumentPath(work.write(QStringLiteral("mp3player.xml"), kDocument));
         const SongFields song{QStringLiteral("New Song1"), {}, QStringLiteral("http://"), {}, {}};
 
-        const DocumentResult<bool> added = AppendSong(document, 1, song);
+        const ResultOf<bool> added = AppendSong(document, 1, song);
         QVERIFY(added.ok());
-        QVERIFY(added.value);
-        QCOMPARE(document.songTitles(1).value, QStringList{QStringLiteral("New Song1")});
-        QCOMPARE(document.songTitles(0).value, QStringList{QStringLiteral("Old")});
+        QVERIFY(added.value());
+        QCOMPARE(document.songTitles(1).value(), QStringList{QStringLiteral("New Song1")});
+        QCOMPARE(document.songTitles(0).value(), QStringList{QStringLiteral("Old")});
         QVERIFY(readAll(document.documentPath())
                     .contains("<song>\n\t\t\t<title>New Song1</title>\n\t\t\t<composer />\n\t\t\t"
                               "<file>http://</file>\n\t\t\t<artistpic />\n\t\t\t<song_url />"));
 
         // No album at that position: nothing is written.
         const QByteArray before = readAll(document.documentPath());
-        const DocumentResult<bool> missing = AppendSong(document, 2, song);
+        const ResultOf<bool> missing = AppendSong(document, 2, song);
         QVERIFY(missing.ok());
-        QVERIFY(!missing.value);
+        QVERIFY(!missing.value());
         QCOMPARE(readAll(document.documentPath()), before);
     }
 
@@ -145,9 +145,9 @@ private Q_SLOTS:
         RecordingView view;
         PlayerDocument document(view);
         document.setDocumentPath(work.write(QStringLiteral("mp3player.xml"), "<musicplayer><sta"));
-        const DocumentResult<bool> added = AppendSong(document, 0, {});
+        const ResultOf<bool> added = AppendSong(document, 0, {});
         QVERIFY(!added.ok());
-        QCOMPARE(added.status.message(), QStringLiteral("Unable to read XML file"));
+        QCOMPARE(added.message(), QStringLiteral("Unable to read XML file"));
     }
 };
 

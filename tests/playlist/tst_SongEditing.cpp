@@ -47,12 +47,12 @@ Result runOperation(const QString& name, PlayerDocument& document) {
         return DeleteSongs(document, 1, {1, 3});
     }
     if (name == QLatin1String("move")) {
-        return MoveSongs(document, 1, {2}, MoveDirection::Down).status;
+        return MoveSongs(document, 1, {2}, MoveDirection::Down).status();
     }
     if (name == QLatin1String("reorder")) {
         return ReorderSongs(document, 1, {4, 3, 2, 1, 0});
     }
-    return MoveSongsToAlbum(document, 1, {0}, 2).status;
+    return MoveSongsToAlbum(document, 1, {0}, 2).status();
 }
 
 }  // namespace
@@ -202,11 +202,11 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const DocumentResult<QList<int>> result =
+        const ResultOf<QList<int>> result =
             MoveSongs(document, album, songs, MoveDirection(direction));
-        QVERIFY2(result.ok(), qPrintable(result.status.message()));
+        QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(describeAlbums(project.documentPath), albumAIn(order));
-        QCOMPARE(result.value, newPositions);
+        QCOMPARE(result.value(), newPositions);
     }
 
     void reorderSongs_data() {
@@ -268,9 +268,9 @@ private Q_SLOTS:
         PlayerDocument document(view);
         document.setDocumentPath(project.documentPath);
 
-        const DocumentResult<int> result = MoveSongsToAlbum(document, from, songs, to);
-        QVERIFY2(result.ok(), qPrintable(result.status.message()));
-        QCOMPARE(result.value, moved);
+        const ResultOf<int> result = MoveSongsToAlbum(document, from, songs, to);
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QCOMPARE(result.value(), moved);
         QCOMPARE(describeAlbums(project.documentPath), albums);
         if (moved == 0) {
             QCOMPARE(readAll(project.documentPath), content);

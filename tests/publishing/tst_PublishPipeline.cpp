@@ -294,15 +294,15 @@ private Q_SLOTS:
 
     void previewPageSitsBesideThePlayerFiles() {
         Rig rig;
-        QString pagePath;
-        const Result made = MakePreviewPage(rig.work(), rig.exeDir, kSkinSize, pagePath);
+        const ResultOf<QString> made = MakePreviewPage(rig.work(), rig.exeDir, kSkinSize);
         QVERIFY2(made.ok(), qPrintable(made.message()));
-        QCOMPARE(pagePath, rig.work("publish_page.htm"));
-        QCOMPARE(readAll(pagePath), QByteArray("w=320 h=240 b=player.htm"));
+        QCOMPARE(made.value(), rig.work("publish_page.htm"));
+        QCOMPARE(readAll(made.value()), QByteArray("w=320 h=240 b=player.htm"));
 
         QVERIFY(QFile::remove(rig.exeDir + s("files/publish_page.htm")));
-        QCOMPARE(MakePreviewPage(rig.work(), rig.exeDir, kSkinSize, pagePath).message(),
-                 kCannotModify);
+        const ResultOf<QString> unmade = MakePreviewPage(rig.work(), rig.exeDir, kSkinSize);
+        QVERIFY(!unmade.ok());
+        QCOMPARE(unmade.message(), kCannotModify);
     }
 };
 

@@ -165,8 +165,9 @@ public:
         return file;
     }
     QString songFile(int album, int song) const {
-        const auto fields = window->document().songFields(album, song);
-        return fields.value ? fields.value->file : QStringLiteral("<none>");
+        const std::optional<SongFields> fields =
+            window->document().songFields(album, song).valueOr(std::nullopt);
+        return fields ? fields->file : QStringLiteral("<none>");
     }
 
     ScratchFolder root;

@@ -104,9 +104,9 @@ QByteArray langFile(const char* body) {
 }
 
 // Reads a language file of the given content, as the program reads it from disk.
-Result readTexts(const QByteArray& content, LanguageTexts& texts) {
+ResultOf<LanguageTexts> readTexts(const QByteArray& content) {
     ScratchFolder dir;
-    return ReadLanguageTexts(dir.write(QStringLiteral("lang.xml"), content), texts);
+    return ReadLanguageTexts(dir.write(QStringLiteral("lang.xml"), content));
 }
 
 }  // namespace
@@ -136,12 +136,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, expected);
         ScratchFolder dir;
-        QList<LanguageEntry> list{{QStringLiteral("stale"), 1, QStringLiteral("Stale")}};
-        const Result read =
-            ReadLanguageList(dir.write(QStringLiteral("language.xml"), content), list);
+        const ResultOf<QList<LanguageEntry>> read =
+            ReadLanguageList(dir.write(QStringLiteral("language.xml"), content));
         QVERIFY2(read.ok(), qPrintable(read.message()));
         QStringList actual;
-        for (const LanguageEntry& entry : list) {
+        for (const LanguageEntry& entry : read.value()) {
             actual << entry.code + QLatin1Char('|') + QString::number(entry.charset) +
                           QLatin1Char('|') + entry.displayName;
         }
@@ -163,11 +162,9 @@ private Q_SLOTS:
         ScratchFolder dir;
         const QString path = content.isNull() ? dir.path() + QStringLiteral("language.xml")
                                               : dir.write(QStringLiteral("language.xml"), content);
-        QList<LanguageEntry> list{{QStringLiteral("stale"), 1, QStringLiteral("Stale")}};
-        const Result read = ReadLanguageList(path, list);
+        const ResultOf<QList<LanguageEntry>> read = ReadLanguageList(path);
         QVERIFY(!read.ok());
         QCOMPARE(read.message(), QStringLiteral("Error in saving XML file"));
-        QVERIFY(list.isEmpty());
     }
 
     void controlTexts_data() {
@@ -259,11 +256,10 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, caption);
         QFETCH(QString, hint);
-        LanguageTexts texts;
-        const Result read = readTexts(content, texts);
+        const ResultOf<LanguageTexts> read = readTexts(content);
         QVERIFY2(read.ok(), qPrintable(read.message()));
         FakeWindows windows;
-        ApplyLanguageTexts(texts, windows.windows());
+        ApplyLanguageTexts(read.value(), windows.windows());
         QWidget* target = window == QStringLiteral("frmMain")
                               ? static_cast<QWidget*>(windows.main.get())
                               : windows.dialog;
@@ -279,21 +275,21 @@ private Q_SLOTS:
     void windowCaptionsAndApplicationTitle() {
         const QString designTitle = QApplication::applicationDisplayName();
         FakeWindows windows;
-        LanguageTexts texts;
-        QVERIFY(readTexts(langFile("<Application title=\"Lecteur\"/>"
-                                   "<FORMCAPTIONS><w n=\"FrmMain\">Titre</w>"
-                                   "<w n=\"frmNone\">X</w><w>No name</w></FORMCAPTIONS>"
-                                   "<formcaptions><w n=\"frmDefSet\">Dialogue</w></formcaptions>"),
-                          texts)
-                    .ok());
-        ApplyLanguageTexts(texts, windows.windows());
+        const ResultOf<LanguageTexts> french =
+            readTexts(langFile("<Application title=\"Lecteur\"/>"
+                               "<FORMCAPTIONS><w n=\"FrmMain\">Titre</w>"
+                               "<w n=\"frmNone\">X</w><w>No name</w></FORMCAPTIONS>"
+                               "<formcaptions><w n=\"frmDefSet\">Dialogue</w></formcaptions>"));
+        QVERIFY(french.ok());
+        ApplyLanguageTexts(french.value(), windows.windows());
         QCOMPARE(windows.main->windowTitle(), QStringLiteral("Titre"));
         QCOMPARE(windows.dialog->windowTitle(), QStringLiteral("Dialogue"));
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Lecteur"));
 
         // An empty title leaves the one there is.
-        QVERIFY(readTexts(langFile("<application title=\"\"/>"), texts).ok());
-        ApplyLanguageTexts(texts, windows.windows());
+        const ResultOf<LanguageTexts> untitled = readTexts(langFile("<application title=\"\"/>"));
+        QVERIFY(untitled.ok());
+        ApplyLanguageTexts(untitled.value(), windows.windows());
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Lecteur"));
         QApplication::setApplicationDisplayName(designTitle);
     }
@@ -302,15 +298,15 @@ private Q_SLOTS:
     // position, in file order; a later section adds to an earlier one, an empty join keeps the
     // one read before.
     void undoStepsReadInFileOrder() {
-        LanguageTexts texts;
-        QVERIFY(readTexts(langFile("<UndoSteps j=\"%1: %2\"><s n=\"Add Album\">Album "
-                                   "hinzuf\xc3\xbc"
-                                   "gen</s><!-- a note --><s n=\"Edit\"/>"
-                                   "<s>Nameless</s></UndoSteps>"
-                                   "<undosteps join=\"\"><step name=\"Move Song\">"
-                                   "<![CDATA[Titel & mehr]]></step></undosteps>"),
-                          texts)
-                    .ok());
+        const ResultOf<LanguageTexts> read =
+            readTexts(langFile("<UndoSteps j=\"%1: %2\"><s n=\"Add Album\">Album "
+                               "hinzuf\xc3\xbc"
+                               "gen</s><!-- a note --><s n=\"Edit\"/>"
+                               "<s>Nameless</s></UndoSteps>"
+                               "<undosteps join=\"\"><step name=\"Move Song\">"
+                               "<![CDATA[Titel & mehr]]></step></undosteps>"));
+        QVERIFY(read.ok());
+        const LanguageTexts& texts = read.value();
         QCOMPARE(texts.undoStepJoin, QStringLiteral("%1: %2"));
         const QList<QPair<QString, QString>> expected{
             {QStringLiteral("Add Album"), QStringLiteral("Album hinzuf\u00fcgen")},
@@ -325,9 +321,8 @@ private Q_SLOTS:
 
     void languageFileWithoutLangElementFails() {
         ScratchFolder dir;
-        LanguageTexts texts;
-        QVERIFY(!ReadLanguageTexts(dir.write(QStringLiteral("lang.xml"), "<texts/>"), texts).ok());
-        QVERIFY(!ReadLanguageTexts(dir.write(QStringLiteral("bad.xml"), "<lang>"), texts).ok());
+        QVERIFY(!ReadLanguageTexts(dir.write(QStringLiteral("lang.xml"), "<texts/>")).ok());
+        QVERIFY(!ReadLanguageTexts(dir.write(QStringLiteral("bad.xml"), "<lang>")).ok());
     }
 
     void chooseLanguage_data() {
@@ -373,11 +368,10 @@ private Q_SLOTS:
 
     void shippedEnglishLoads() {
         const QString exeDir = QStringLiteral(BREL_EXE_DIR "/");
-        QList<LanguageEntry> languages;
-        const Result listed = ReadLanguageList(LanguageListPath(exeDir), languages);
+        const ResultOf<QList<LanguageEntry>> listed = ReadLanguageList(LanguageListPath(exeDir));
         QVERIFY2(listed.ok(), qPrintable(listed.message()));
         QStringList shipped;
-        for (const LanguageEntry& language : languages) {
+        for (const LanguageEntry& language : listed.value()) {
             shipped << language.code + QLatin1Char(' ') + QString::number(language.charset) +
                            QLatin1Char(' ') + language.displayName;
         }
@@ -386,7 +380,7 @@ private Q_SLOTS:
                               QStringLiteral("fr 0 Fran\u00e7ais"),
                               QStringLiteral("es 0 Espa\u00f1ol")}));
 
-        const LanguageChoice choice = ChooseLanguage(exeDir, languages, QStringLiteral("en"));
+        const LanguageChoice choice = ChooseLanguage(exeDir, listed.value(), QStringLiteral("en"));
         QCOMPARE(choice.code, QStringLiteral("en"));
         QCOMPARE(choice.listIndex, 0);
         QCOMPARE(choice.texts.applicationTitle, ApplicationTitle());

@@ -27,7 +27,7 @@ QToolButton* toolButton(ProjectRig& rig, const char* name) {
 }
 
 QStringList songsInFile(ProjectRig& rig, int album) {
-    return rig.window->document().songTitles(album).value;
+    return rig.window->document().songTitles(album).value();
 }
 
 // Shows song `song` of album `album` in the editor and types `text` over its title without

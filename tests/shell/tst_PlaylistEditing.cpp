@@ -24,11 +24,11 @@ namespace {
 using Answer = UserDialogs::Answer;
 
 QStringList albumsInFile(ProjectRig& rig) {
-    return rig.window->document().albumNames().value;
+    return rig.window->document().albumNames().value();
 }
 
 QStringList songsInFile(ProjectRig& rig, int album) {
-    return rig.window->document().songTitles(album).value;
+    return rig.window->document().songTitles(album).value();
 }
 
 const QList<Album> kFive = {{QStringLiteral("A0"), {QStringLiteral("s00")}},

@@ -229,7 +229,7 @@ void TestProjectCommands::secondSaveReplacesTheArchive() {
     QVERIFY(entries.contains(QStringLiteral("radio/two.mp3")));
     QVERIFY(entries.contains(QStringLiteral("radio/old/keep.mp3")));
     QVERIFY(!entries.contains(QStringLiteral("radio/orphan.mp3")));
-    QCOMPARE(rig.window->document().albumNames().value, QStringList{QStringLiteral("My Songs")});
+    QCOMPARE(rig.window->document().albumNames().value(), QStringList{QStringLiteral("My Songs")});
 
     // The second save asks nothing and leaves no trace of the first archive's content.
     QVERIFY(QFile::remove(rig.work(QStringLiteral("radio/two.mp3"))));

@@ -34,7 +34,7 @@ T* child(const ProjectRig& rig, const char* name) {
 }
 
 QString configValue(ProjectRig& rig, const char* id) {
-    return rig.window->document().ReadConfigValue(QString::fromLatin1(id), QString()).value;
+    return rig.window->document().ReadConfigValue(QString::fromLatin1(id), QString()).value();
 }
 
 }  // namespace

@@ -170,11 +170,11 @@ void TestUndoRedo::undoAndRedoEachKindOfEdit() {
     // Every shipped language has a name of its own for the step.
     const QString step = rig.window->history().stack().undoText();
     for (const char* code : {"de", "fr", "es"}) {
-        LanguageTexts texts;
-        QVERIFY(ReadLanguageTexts(rig.exeDir + QStringLiteral("lang/") + QLatin1String(code) +
-                                      QStringLiteral("/lang.xml"),
-                                  texts));
-        QVERIFY2(UndoTexts(texts).stepName(step) != step, code);
+        const ResultOf<LanguageTexts> texts =
+            ReadLanguageTexts(rig.exeDir + QStringLiteral("lang/") + QLatin1String(code) +
+                              QStringLiteral("/lang.xml"));
+        QVERIFY(texts.ok());
+        QVERIFY2(UndoTexts(texts.value()).stepName(step) != step, code);
     }
 
     rig.window->UndoEdit();
@@ -190,7 +190,7 @@ void TestUndoRedo::undoAndRedoEachKindOfEdit() {
     QCOMPARE(rig.items("ListAl"), albumsAfter);
     QVERIFY(rig.window->isModified());
     // The window reads what it shows from the restored state, not from before the undo.
-    QCOMPARE(rig.window->document().albumNames().value, albumsAfter);
+    QCOMPARE(rig.window->document().albumNames().value(), albumsAfter);
 }
 
 void TestUndoRedo::undoOfDeletedAlbumBringsItsSongBackToThePreview() {

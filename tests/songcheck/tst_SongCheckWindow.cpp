@@ -20,9 +20,9 @@ void remoteSongProject(ProjectRig& rig, const QString& address) {
     rig.window->settings().defs1 = rig.root.write(QStringLiteral("in/song.mp3"), "ID3 music");
     rig.window->settings().defs2.clear();
     rig.newProject();
-    const DocumentResult<bool> written = rig.window->document().WriteDocumentValue(
+    const ResultOf<bool> written = rig.window->document().WriteDocumentValue(
         address, QStringLiteral("song"), QString(), 0, 0, QStringLiteral("file"), false);
-    QVERIFY(written.ok() && written.value);
+    QVERIFY(written.ok() && written.value());
     ProbeLimits limits;
     limits.connectTimeoutMs = 2000;
     limits.totalTimeoutMs = 5000;
@@ -195,10 +195,10 @@ void TestSongCheckWindow::linesFollowThePlaylist() {
     ProjectRig rig;
     remoteSongProject(rig, m_server.address(QStringLiteral("/broken.mp3")));
     rig.window->playlist().AddRemoteSong();
-    const DocumentResult<bool> written = rig.window->document().WriteDocumentValue(
+    const ResultOf<bool> written = rig.window->document().WriteDocumentValue(
         QStringLiteral("radio/gone.mp3"), QStringLiteral("song"), QString(), 1, 0,
         QStringLiteral("file"), false);
-    QVERIFY(written.ok() && written.value);
+    QVERIFY(written.ok() && written.value());
     bool shown = false;
     QStringList texts;
     answerModal<TfrmSongCheck>(shown, [&texts](TfrmSongCheck* results) {
