@@ -1,13 +1,17 @@
 #include "shell/HistoryController.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include "platform/UserDialogs.h"
 #include "shell/DocumentHistory.h"
 #include "shell/SongEditorController.h"
+#include "shell/ToolIcons.h"
 
 HistoryController::HistoryController(CommandContext context, Collaborators collaborators,
                                      QObject* parent)
@@ -51,6 +55,28 @@ void HistoryController::addEditMenu(QMenuBar& bar, QAction* before, QStyle* styl
     connect(&stack, &QUndoStack::undoTextChanged, this, &HistoryController::nameItems);
     connect(&stack, &QUndoStack::redoTextChanged, this, &HistoryController::nameItems);
     nameItems();
+}
+
+void HistoryController::addToolButtons(QBoxLayout& bar, int index, const QToolButton& model) {
+    auto* separator = new QFrame(&m_context.window);
+    separator->setObjectName(QStringLiteral("tbHistorySeparator"));
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    bar.insertWidget(index, separator);
+    const auto addButton = [&](const char* name, QAction* item, ToolIcon icon) {
+        auto* button = new QToolButton(&m_context.window);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIconSize(model.iconSize());
+        button->setAutoRaise(model.autoRaise());
+        button->setFocusPolicy(model.focusPolicy());
+        item->setIcon(MakeToolIcon(icon));
+        // The button takes the item's text, state and hint, which name the step in the user's
+        // language.
+        button->setDefaultAction(item);
+        bar.insertWidget(++index, button);
+    };
+    addButton("tbUndo", m_undo, ToolIcon::Undo);
+    addButton("tbRedo", m_redo, ToolIcon::Redo);
 }
 
 void HistoryController::UndoEdit() {

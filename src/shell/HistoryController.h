@@ -11,8 +11,10 @@
 
 class DocumentHistory;
 class QAction;
+class QBoxLayout;
 class QMenuBar;
 class QStyle;
+class QToolButton;
 
 // Undo and Redo of every change to the project's document: the history itself, the Edit menu
 // that names the step each item acts on in the user's language, and the lists shown again near
@@ -37,6 +39,9 @@ public:
     // An Edit menu with Undo and Redo, put into `bar` before `before`, as desktop programs have
     // it between File and View.
     void addEditMenu(QMenuBar& bar, QAction* before, QStyle* style);
+    // Undo and Redo buttons in a tool bar, after a separator, at `index` of its layout; they
+    // share the menu items (addEditMenu() first) and look like `model`.
+    void addToolButtons(QBoxLayout& bar, int index, const QToolButton& model);
     // Undo and Redo, after the pending edit is committed (it is the newest change).
     void UndoEdit();
     void RedoEdit();

@@ -59,6 +59,27 @@ void globe(QPainter& p) {
     p.drawLine(5, 20, 31, 20);
 }
 
+// A bent arrow turning back to the left (Undo), or mirrored to the right (Redo).
+void turningArrow(QPainter& p, bool back) {
+    p.save();
+    if (!back) {
+        p.translate(kSide, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(QPen(kBlue, 4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath bend;
+    bend.moveTo(12, 16);
+    bend.lineTo(24, 16);
+    bend.cubicTo(38, 16, 38, 34, 24, 34);
+    bend.lineTo(16, 34);
+    p.drawPath(bend);
+    p.setBrush(kBlue);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(14, 7), QPointF(14, 25)}));
+    p.restore();
+}
+
 void draw(QPainter& p, ToolIcon kind) {
     p.setPen(QPen(kInk, 2.5));
     switch (kind) {
@@ -142,6 +163,10 @@ void draw(QPainter& p, ToolIcon kind) {
         case ToolIcon::AddRemoteSong:
             globe(p);
             plusBadge(p, kGreen);
+            break;
+        case ToolIcon::Undo:
+        case ToolIcon::Redo:
+            turningArrow(p, kind == ToolIcon::Undo);
             break;
     }
 }

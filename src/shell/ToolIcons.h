@@ -18,6 +18,8 @@ enum class ToolIcon {
     MoveDown,
     AddLocalSongs,
     AddRemoteSong,
+    Undo,
+    Redo,
 };
 
 QIcon MakeToolIcon(ToolIcon kind);

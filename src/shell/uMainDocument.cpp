@@ -52,6 +52,8 @@ void TfrmMain::setUpHistory() {
             [this] { m_previews->ForcePreviewRefresh(); },
             [this](bool modified) { setModified(modified); }});
     m_historyController->addEditMenu(*menuBar(), ui->mnView->menuAction(), m_menuStyle);
+    m_historyController->addToolButtons(
+        *ui->layToolBar1, ui->layToolBar1->indexOf(ui->ToolButton4) + 1, *ui->ToolButton1);
 }
 
 DocumentHistory& TfrmMain::history() const {

@@ -283,7 +283,8 @@ private Q_SLOTS:
         }
         QCOMPARE(buttons.join(QLatin1Char(',')),
                  QStringLiteral("ToolButton1=New,ToolButton2=Open,ToolButton3=Save,"
-                                "ToolButton4=Close,|,ToolButton6=Publish,|,ToolButton8=Refresh,"
+                                "ToolButton4=Close,|,tbUndo=Undo,tbRedo=Redo,|,"
+                                "ToolButton6=Publish,|,ToolButton8=Refresh,"
                                 "ToolButton9=Preview in Browser,|,ToolButton11=User Guide"));
         QCOMPARE(rig.find<QToolButton>(QStringLiteral("ToolButton2"))->popupMode(),
                  QToolButton::MenuButtonPopup);

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include "ModalAnswer.h"
@@ -272,6 +273,18 @@ void TestUndoRedo::keysAndMenuReachTheHistory() {
     QCOMPARE(rig.items("ListAl").size(), 3);
     QTest::keyClick(rig.window.get(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(rig.window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(rig.items("ListAl").size(), 3);
+    // The tool buttons share the menu items, their state and the step they name.
+    auto* undoButton = rig.window->findChild<QToolButton*>(s("tbUndo"));
+    auto* redoButton = rig.window->findChild<QToolButton*>(s("tbRedo"));
+    QVERIFY(undoButton != nullptr && redoButton != nullptr);
+    QVERIFY(undoButton->isEnabled());
+    QVERIFY(!redoButton->isEnabled());
+    QCOMPARE(undoButton->toolTip(), s("Undo Add Album"));
+    QTest::mouseClick(undoButton, Qt::LeftButton);
+    QCOMPARE(rig.items("ListAl").size(), 2);
+    QVERIFY(redoButton->isEnabled());
+    QTest::mouseClick(redoButton, Qt::LeftButton);
     QCOMPARE(rig.items("ListAl").size(), 3);
 
     // A typed edit still pending is the newest change: Undo takes it back first.
