@@ -50,6 +50,20 @@ std::unique_ptr<FtpUpload> makeUpload(const LocalFtpServer& server, const QStrin
     return std::make_unique<FtpUpload>(std::move(client), local, remote);
 }
 
+// An upload with temporary names and a manifest into the server's root: the failure it reports,
+// or nothing.
+QString uploadTracked(const LocalFtpServer& server, const QString& local) {
+    FtpUpload upload(std::make_unique<FtpClient>(server.settings(), FtpTimeouts{15, 3}), local,
+                     QStringLiteral("/"), nullptr, UploadOptions{});
+    QSignalSpy failed(&upload, &FtpUpload::failed);
+    QSignalSpy finished(&upload, &FtpUpload::finished);
+    upload.start();
+    if (!finished.wait(60000)) {
+        return QStringLiteral("the upload did not end within a minute");
+    }
+    return failed.isEmpty() ? QString() : failed.at(0).at(0).toString();
+}
+
 }  // namespace
 
 class TestFtpUpload : public QObject {
@@ -188,14 +202,8 @@ private Q_SLOTS:
         options.commandLog = log;
         LocalFtpServer server(root.path() + QStringLiteral("site"), options);
         START_SERVER(server);
-        FtpUpload upload(std::make_unique<FtpClient>(server.settings(), FtpTimeouts{15, 3}),
-                         local.path(), QStringLiteral("/"), nullptr, UploadOptions{});
-        QSignalSpy failed(&upload, &FtpUpload::failed);
-        QSignalSpy finished(&upload, &FtpUpload::finished);
-        upload.start();
-        QVERIFY(finished.wait(60000));
-        QVERIFY2(failed.isEmpty(),
-                 failed.isEmpty() ? "" : qPrintable(failed.at(0).at(0).toString()));
+        const QString failure = uploadTracked(server, local.path());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         const QString remote = root.path() + QStringLiteral("site/");
         for (const QString& file : filesBelow(local.path())) {
@@ -223,14 +231,7 @@ private Q_SLOTS:
         options.fault = QStringLiteral("truncate");
         LocalFtpServer server(root.path(), options);
         START_SERVER(server);
-        FtpUpload upload(std::make_unique<FtpClient>(server.settings(), FtpTimeouts{15, 3}),
-                         local.path(), QStringLiteral("/"), nullptr, UploadOptions{});
-        QSignalSpy failed(&upload, &FtpUpload::failed);
-        QSignalSpy finished(&upload, &FtpUpload::finished);
-        upload.start();
-        QVERIFY(finished.wait(60000));
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(),
+        QCOMPARE(uploadTracked(server, local.path()),
                  QStringLiteral("big.swf: The server kept 65536 of the 102400 bytes sent."));
         QVERIFY(!QFile::exists(root.path() + QStringLiteral("big.swf")));
         QVERIFY(!QFile::exists(root.path() + QStringLiteral(".brelmanifest.json")));
