@@ -55,14 +55,6 @@ QString nameOf(const QString& relative) {
     return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// The log line of a file that is in place.
-QString sentLine(const UploadPlan& plan, int index) {
-    return QStringLiteral("Sent %1 (%2 of %3)")
-        .arg(plan.files.at(index).relativePath)
-        .arg(index + 1)
-        .arg(plan.files.size());
-}
-
 // Every folder that holds one of the files, directly or below.
 QSet<QString> foldersOf(const QList<UploadItem>& files) {
     QSet<QString> folders;
@@ -422,7 +414,6 @@ Result TFtpThread::placeWaiting(const UploadPlan& plan, const QList<int>& waitin
         if (!done) {
             return Result::failure(QStringLiteral("%1: %2").arg(item.relativePath, done.message()));
         }
-        Q_EMIT logLine(sentLine(plan, index));
     }
     return Result::success();
 }
@@ -489,9 +480,6 @@ Result TFtpThread::sendFile(const UploadPlan& plan, int index, qint64& allSent,
     }
     allSent += item.size;
     Q_EMIT bytesSent(item.size, item.size, allSent, plan.totalBytes);
-    if (!later) {
-        Q_EMIT logLine(sentLine(plan, index));
-    }
     return Result::success();
 }
 

@@ -140,6 +140,8 @@ Q_SIGNALS:
     void fileStarted(int index, int total, const QString& localPath, const QString& remotePath);
     // While a file is sent: bytes of this file and of the whole upload.
     void bytesSent(qint64 fileSent, qint64 fileSize, qint64 allSent, qint64 allBytes);
+    // The steps worth a line beside the files themselves: a folder made, a file continued from
+    // where a cut-off upload left it, a file removed.
     void logLine(const QString& line);
     // A dry run: what would be sent, kept and removed, before `completed`.
     void changesPlanned(const QStringList& lines);
