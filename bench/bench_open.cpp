@@ -11,6 +11,7 @@
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "platform/XmlFile.h"
+#include "shell/ProjectController.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ private Q_SLOTS:
         replaceDocumentPart(rig, "<station", stations());
         const QString file = rig.root.path() + QStringLiteral("large.ppl");
         rig.dialogs.expectFile(file);
-        rig.window->SaveProjectAs();
+        rig.window->projects().SaveProjectAs();
         QVERIFY(QFileInfo(file).isFile());
         const int runs =
             qEnvironmentVariableIsSet("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5;
@@ -56,7 +57,7 @@ private Q_SLOTS:
             const quint64 parsesBefore = XmlFile::parseCount();
             QElapsedTimer timer;
             timer.start();
-            rig.window->OpenRecentProject(file);
+            rig.window->projects().OpenRecentProject(file);
             toReturn << timer.nsecsElapsed() / 1000;
             QCoreApplication::processEvents();
             toIdle << timer.nsecsElapsed() / 1000;

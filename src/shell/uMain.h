@@ -102,9 +102,6 @@ public:
     void setModified(bool modified = true);
     // Undo and Redo of every change to the document.
     DocumentHistory& history() const;
-    // Undo and Redo, after the pending edit is committed (it is the newest change).
-    void UndoEdit();
-    void RedoEdit();
     // The recent projects; read from the user's settings when the window is first shown.
     TRecentItems* recentItems() const;
 
@@ -115,13 +112,12 @@ public:
     // What the start wizard's "Exit" does; by default the application ends at once.
     void setApplicationExit(std::function<void()> exit);
 
-    // The project commands.
-    void NewProject();
-    void OpenProject();
-    void OpenRecentProject(const QString& path);
-    void SaveProject();
-    void SaveProjectAs();
-    void CloseProject();
+    // The controllers that carry out the commands, one per concern; a test runs a command
+    // through them as its menu item does.
+    ProjectController& projects() const { return *m_projectController; }
+    PublishingController& publishing() const { return *m_publishingController; }
+    SkinsController& skins() const { return *m_skinsController; }
+    HistoryController& edits() const { return *m_historyController; }
     // Opens a project handed in from outside the menus (a file dropped on the window, or one a
     // second launch hands over), as opening a recent project does: the save-changes question
     // first, then the usual messages for a missing or broken file.
@@ -134,13 +130,6 @@ public:
     void LoadLanguages();
     void SelectLanguage(int position);
     void CopyContextCaptions();
-
-    // Publish (tests run it from here).
-    void PublishProject();
-
-    // Skin commands that tests run from here.
-    void ChangeSkin();
-    void InstallPlayerDesign();
 
     // Writes the six link-button boxes into the document, whatever the pending edit flag says.
     void WriteButtonLinks();

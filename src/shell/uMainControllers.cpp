@@ -99,10 +99,6 @@ void TfrmMain::removeEmptyAlbums() {
     }
 }
 
-void TfrmMain::PublishProject() {
-    m_publishingController->PublishProject();
-}
-
 void TfrmMain::setSongPictureSupported(bool supported) {
     m_songPanel->setPictureSupported(supported);
 }
@@ -127,20 +123,12 @@ void TfrmMain::applySkinType(const QString&) {
     m_optionsController->applySkinType();
 }
 
-void TfrmMain::ChangeSkin() {
-    m_skinsController->ChangeSkin();
-}
-
 void TfrmMain::setSkinChooser(SkinChooser* chooser) {
     m_skinsController->setChooser(chooser);
 }
 
 void TfrmMain::setSkinId(const QString& skinId) {
     m_skinsController->setSkinId(skinId);
-}
-
-void TfrmMain::InstallPlayerDesign() {
-    m_skinsController->InstallPlayerDesign();
 }
 
 void TfrmMain::addDefaultSongs() {
@@ -160,32 +148,8 @@ void TfrmMain::addDefaultSongs() {
     history().clear();
 }
 
-void TfrmMain::NewProject() {
-    m_projectController->NewProject();
-}
-
-void TfrmMain::OpenProject() {
-    m_projectController->OpenProject();
-}
-
-void TfrmMain::OpenRecentProject(const QString& path) {
-    m_projectController->OpenRecentProject(path);
-}
-
 void TfrmMain::openProjectFromOutside(const QString& path) {
     m_projectController->OpenRecentProject(path);
-}
-
-void TfrmMain::SaveProject() {
-    m_projectController->SaveProject();
-}
-
-void TfrmMain::SaveProjectAs() {
-    m_projectController->SaveProjectAs();
-}
-
-void TfrmMain::CloseProject() {
-    m_projectController->CloseProject();
 }
 
 const QString& TfrmMain::projectFilePath() const {

@@ -60,14 +60,6 @@ DocumentHistory& TfrmMain::history() const {
     return m_historyController->history();
 }
 
-void TfrmMain::UndoEdit() {
-    m_historyController->UndoEdit();
-}
-
-void TfrmMain::RedoEdit() {
-    m_historyController->RedoEdit();
-}
-
 void TfrmMain::clearDocumentViews() {
     const SongFieldEdits song = songFieldEdits(*ui);
     for (QLineEdit* editor :

@@ -6,6 +6,7 @@
 #include "app/AppStartup.h"
 #include "platform/FolderCopy.h"
 #include "player/uSelectPD.h"
+#include "shell/SkinsController.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ private Q_SLOTS:
                                               {"mini-pebble/mp3player.swf", "my own pebble"}}));
         rig.dialogs.expectFile(package);
         rig.dialogs.expectMessage(UserDialogs::Answer::Ok);
-        main->InstallPlayerDesign();
+        main->skins().InstallPlayerDesign();
         QCOMPARE(rig.dialogs.shownTexts(), QStringList{QStringLiteral("Installation complete")});
         // The package dialog starts among the user's documents, not in the read-only data.
         QCOMPARE(rig.dialogs.fileDialogFolders().last(), rig.home + QStringLiteral("Documents/"));

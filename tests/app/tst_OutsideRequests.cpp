@@ -9,6 +9,7 @@
 #include "TestMain.h"
 #include "app/OutsideRequests.h"
 #include "platform/SingleInstance.h"
+#include "shell/ProjectController.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int kProcessTimeoutMs = 20000;
 // A project saved to a file and closed again, so opening it shows in the window's state.
 QString savedAndClosedProject(ProjectRig& rig, const QString& name) {
     const QString file = rig.savedProject(name);
-    rig.window->CloseProject();
+    rig.window->projects().CloseProject();
     return file;
 }
 

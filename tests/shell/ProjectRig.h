@@ -21,6 +21,7 @@
 #include "platform/FolderCopy.h"
 #include "player/SkinChooser.h"
 #include "publishing/PagePreview.h"
+#include "shell/ProjectController.h"
 #include "shell/Recent.h"
 #include "shell/uMain.h"
 
@@ -149,7 +150,7 @@ public:
 
     void newProject(const QString& skin = kSkin) {
         skins.expectSkin(skin);
-        window->NewProject();
+        window->projects().NewProject();
     }
     // A change as any editing command makes it.
     void makeModified() {
@@ -161,7 +162,7 @@ public:
         newProject();
         const QString file = root.path() + name;
         dialogs.expectFile(file);
-        window->SaveProjectAs();
+        window->projects().SaveProjectAs();
         return file;
     }
     QString songFile(int album, int song) const {

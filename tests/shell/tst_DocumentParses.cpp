@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "platform/XmlFile.h"
 #include "publishing/fPublishing.h"
+#include "shell/ProjectController.h"
 
 // What opening and publishing a project cost in parses of XML files. The document is parsed
 // once per load; the questions asked about it afterwards are answered from that tree.
@@ -24,11 +25,11 @@ void TestDocumentParses::openAndPublish() {
                      {QStringLiteral("A1"), {QStringLiteral("t0")}}});
     const QString file = rig.root.path() + QStringLiteral("parses.ppl");
     rig.dialogs.expectFile(file);
-    rig.window->SaveProjectAs();
+    rig.window->projects().SaveProjectAs();
     QVERIFY(!rig.window->isModified());
 
     quint64 before = XmlFile::parseCount();
-    rig.window->OpenRecentProject(file);
+    rig.window->projects().OpenRecentProject(file);
     const quint64 open = XmlFile::parseCount() - before;
     QCOMPARE(rig.items("ListAl"), (QStringList{QStringLiteral("A0"), QStringLiteral("A1")}));
 

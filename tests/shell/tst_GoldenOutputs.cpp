@@ -13,6 +13,8 @@
 #include "TestMain.h"
 #include "ZipTestSupport.h"
 #include "publishing/fPublishing.h"
+#include "shell/ProjectController.h"
+#include "shell/PublishingController.h"
 #include "songcheck/uSongCheck.h"
 
 namespace {
@@ -78,7 +80,7 @@ void TestGoldenOutputs::savedProject() {
     buildProject(rig);
     const QString project = rig.root.path() + QStringLiteral("golden.ppl");
     rig.dialogs.expectFile(project);
-    rig.window->SaveProjectAs();
+    rig.window->projects().SaveProjectAs();
     QVERIFY(rig.dialogs.shown().isEmpty());
 
     const ZipTestSupport::ToolRun listing =
@@ -113,7 +115,7 @@ void TestGoldenOutputs::publishedFolder() {
     answerModal<TfrmPublishing>(answered, [](TfrmPublishing* dialog) {
         dialog->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     });
-    rig.window->PublishProject();
+    rig.window->publishing().PublishProject();
     QVERIFY(checked);
     QVERIFY(answered);
     QVERIFY(rig.dialogs.shown().isEmpty());

@@ -21,6 +21,7 @@
 #include "shell/LanguageApplier.h"
 #include "shell/MainFrame.h"
 #include "shell/MainPlacement.h"
+#include "shell/ProjectController.h"
 
 using Answer = UserDialogs::Answer;
 
@@ -150,15 +151,15 @@ private Q_SLOTS:
                 rig.window->playlist().AddAlbum();
             } else if (step == QLatin1String("save")) {
                 rig.dialogs.expectFile(file);
-                rig.window->SaveProject();
+                rig.window->projects().SaveProject();
             } else if (step == QLatin1String("close")) {
                 if (rig.window->isModified()) {
                     rig.dialogs.expectMessage(Answer::No);
                 }
-                rig.window->CloseProject();
+                rig.window->projects().CloseProject();
             } else if (step == QLatin1String("open")) {
                 rig.dialogs.expectFile(file);
-                rig.window->OpenProject();
+                rig.window->projects().OpenProject();
             }
         }
         QCOMPARE(rig.window->windowTitle(), title);
@@ -412,7 +413,7 @@ private Q_SLOTS:
         QFETCH(bool, opened);
         ProjectRig rig;
         const QString saved = rig.savedProject(QStringLiteral("dropped.ppl"));
-        rig.window->CloseProject();
+        rig.window->projects().CloseProject();
         rig.newProject();
         rig.makeModified();
         rig.dialogs.clearShown();
@@ -535,7 +536,7 @@ private Q_SLOTS:
         QVERIFY(button->isEnabled());
         rig.dialogs.expectMessage(Answer::No);
         rig.makeModified();
-        rig.window->CloseProject();  // disables it
+        rig.window->projects().CloseProject();  // disables it
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->toolTip(), QStringLiteral("Speichern"));
         // The untranslated buttons keep their designed hints through the same changes.

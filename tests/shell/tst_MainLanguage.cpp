@@ -13,6 +13,7 @@
 #include "app/AppStartup.h"
 #include "platform/ShockwaveDurud.h"
 #include "player/uPlayerOptions.h"
+#include "shell/HistoryController.h"
 #include "shell/OwnedDialog.h"
 #include "shell/uDefSet.h"
 #include "shell/uWizard.h"
@@ -290,7 +291,7 @@ private Q_SLOTS:
         languageItem(*rig.window, language)->trigger();
         QCOMPARE(undo->text(), undoItem);
         QCOMPARE(redo->text(), verbs.at(1));
-        rig.window->UndoEdit();
+        rig.window->edits().UndoEdit();
         QCOMPARE(undo->text(), verbs.at(0));
         QCOMPARE(redo->text(), redoItem);
         // A step taken in the language is named in it as well.

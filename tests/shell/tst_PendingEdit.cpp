@@ -8,6 +8,7 @@
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "publishing/fPublishing.h"
+#include "shell/ProjectController.h"
 
 // A typed edit that has not been committed (no Return, the editor keeps the focus) must reach
 // the document before any command runs, whichever control started the command.
@@ -49,7 +50,7 @@ QString savedTwoAlbums(ProjectRig& rig) {
                      {QStringLiteral("A1"), {QStringLiteral("t0")}}});
     const QString file = rig.root.path() + QStringLiteral("two.ppl");
     rig.dialogs.expectFile(file);
-    rig.window->SaveProjectAs();
+    rig.window->projects().SaveProjectAs();
     [&] { QVERIFY(!rig.window->isModified()); }();
     return file;
 }
@@ -129,7 +130,7 @@ void TestPendingEdit::projectCommandsCountTheTypedTitle() {
         rig.dialogs.expectFile(file);
         toolButton(rig, "ToolButton2")->click();
     } else if (command == QLatin1String("recent")) {
-        rig.window->OpenRecentProject(file);
+        rig.window->projects().OpenRecentProject(file);
     } else if (command == QLatin1String("close")) {
         toolButton(rig, "ToolButton4")->click();
     } else {

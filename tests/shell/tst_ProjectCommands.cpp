@@ -21,6 +21,7 @@
 #include "player/LivePreview.h"
 #include "player/SkinChooser.h"
 #include "player/uSelectPD.h"
+#include "shell/ProjectController.h"
 #include "shell/Recent.h"
 #include "shell/uMain.h"
 #include "shell/uWizard.h"
@@ -117,7 +118,7 @@ void TestProjectCommands::newThenSaveAsksForAFileAndRemembersIt() {
     rig.dialogs.expectFile(file);
     StepRecorder recorder(rig.window.get(),
                           rig.window->findChild<QWidget*>(QStringLiteral("pnlProgress")));
-    rig.window->SaveProject();
+    rig.window->projects().SaveProject();
     QCOMPARE(recorder.steps,
              (QStringList{QStringLiteral("panel shown"), QStringLiteral("disabled"),
                           QStringLiteral("enabled"), QStringLiteral("panel hidden")}));
@@ -176,7 +177,7 @@ void TestProjectCommands::newThroughTheRealGallery() {
         QTRY_VERIFY(gallery->isVisible());
         gallery->accept();
     });
-    rig.window->NewProject();
+    rig.window->projects().NewProject();
     QCOMPARE(rig.window->documentPath(), rig.work(QStringLiteral("mp3player.xml")));
     QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("brelplayer.js"))));
     QVERIFY(QFileInfo::exists(rig.work(QStringLiteral("mp3player_s.jpg"))));
@@ -191,7 +192,7 @@ void TestProjectCommands::savedArchiveHoldsTheSavePageOnly() {
     QFile(rig.work(QStringLiteral("AC_RunActiveContent.js"))).open(QIODevice::WriteOnly);
     const QString file = rig.root.path() + QStringLiteral("page.ppl");
     rig.dialogs.expectFile(file);
-    rig.window->SaveProject();
+    rig.window->projects().SaveProject();
 
     const QStringList entries = archiveEntries(file);
     QVERIFY(entries.contains(QStringLiteral("musicplayer.htm")));
@@ -224,7 +225,7 @@ void TestProjectCommands::secondSaveReplacesTheArchive() {
 
     const QString file = rig.root.path() + QStringLiteral("twice.ppl");
     rig.dialogs.expectFile(file);
-    rig.window->SaveProject();
+    rig.window->projects().SaveProject();
     QStringList entries = archiveEntries(file);
     QVERIFY(entries.contains(QStringLiteral("radio/two.mp3")));
     QVERIFY(entries.contains(QStringLiteral("radio/old/keep.mp3")));
@@ -233,7 +234,7 @@ void TestProjectCommands::secondSaveReplacesTheArchive() {
 
     // The second save asks nothing and leaves no trace of the first archive's content.
     QVERIFY(QFile::remove(rig.work(QStringLiteral("radio/two.mp3"))));
-    rig.window->SaveProject();
+    rig.window->projects().SaveProject();
     entries = archiveEntries(file);
     QVERIFY(entries.contains(QStringLiteral("radio/one.mp3")));
     QVERIFY(!entries.contains(QStringLiteral("radio/two.mp3")));
@@ -295,12 +296,12 @@ void TestProjectCommands::yesInTheSavePromptSavesFirst() {
     rig.makeModified();
     const QStringList songs = rig.items("ListSg");
     rig.dialogs.expectMessage(Answer::Yes);
-    rig.window->CloseProject();
+    rig.window->projects().CloseProject();
     QVERIFY(rig.window->documentPath().isEmpty());
     QVERIFY(!rig.action("miClose")->isEnabled());
 
     // The change made it into the file.
-    rig.window->OpenRecentProject(file);
+    rig.window->projects().OpenRecentProject(file);
     QCOMPARE(rig.items("ListSg"), songs);
 
     // Yes with the save dialog cancelled stops the command.
@@ -308,7 +309,7 @@ void TestProjectCommands::yesInTheSavePromptSavesFirst() {
     rig.makeModified();
     rig.dialogs.expectMessage(Answer::Yes);
     rig.dialogs.expectFile(QString());
-    rig.window->CloseProject();
+    rig.window->projects().CloseProject();
     QVERIFY(rig.window->isModified());
     QVERIFY(!rig.window->documentPath().isEmpty());
 }
@@ -320,7 +321,7 @@ void TestProjectCommands::noThenGalleryCancelKeepsTheProjectUnmodified() {
     const QStringList songs = rig.items("ListSg");
     rig.dialogs.expectMessage(Answer::No);
     rig.skins.expectCancel();
-    rig.window->NewProject();
+    rig.window->projects().NewProject();
 
     // The gallery opened at the project's skin.
     QCOMPARE(rig.skins.askedWithSkinIds.last(), QStringLiteral("pod-aurora"));
@@ -333,7 +334,7 @@ void TestProjectCommands::noThenGalleryCancelKeepsTheProjectUnmodified() {
 void TestProjectCommands::closeKeepsWorkDirAndExitEmptiesIt() {
     ProjectRig rig;
     const QString file = rig.savedProject(QStringLiteral("kept.ppl"));
-    rig.window->CloseProject();
+    rig.window->projects().CloseProject();
     QVERIFY(rig.window->documentPath().isEmpty());
     QVERIFY(rig.window->projectFilePath().isEmpty());
     QCOMPARE(rig.window->previewMoviePath(), rig.window->preview().noProjectMoviePath());
@@ -363,7 +364,7 @@ void TestProjectCommands::infoZipProjectOpens() {
     rig.dialogs.expectFile(file);
     StepRecorder recorder(rig.window.get(),
                           rig.window->findChild<QWidget*>(QStringLiteral("pnlProgress")));
-    rig.window->OpenProject();
+    rig.window->projects().OpenProject();
     QCOMPARE(recorder.steps,
              (QStringList{QStringLiteral("panel shown"), QStringLiteral("panel hidden")}));
     QCOMPARE(rig.dialogs.fileDialogFolders(), QStringList{rig.folders().ProjectDir});
@@ -407,7 +408,7 @@ void TestProjectCommands::brokenProjectFilesLeaveNoProject() {
     }
     rig.dialogs.expectFile(broken);
     rig.dialogs.expectMessage(Answer::Ok);
-    rig.window->OpenProject();
+    rig.window->projects().OpenProject();
 
     QCOMPARE(rig.dialogs.shownTexts(), QStringList{message});
     QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Error);
@@ -434,7 +435,7 @@ void TestProjectCommands::failedSaveKeepsTheOldFile() {
         const FileSizeLimit limit(1 << 20);
         QVERIFY(limit.active());
         rig.dialogs.expectMessage(Answer::Ok);
-        rig.window->SaveProject();
+        rig.window->projects().SaveProject();
     }
     QCOMPARE(rig.dialogs.shownTexts(), QStringList{QStringLiteral("Error in saving project")});
     QCOMPARE(readAll(file), before);
@@ -464,7 +465,7 @@ void TestProjectCommands::recentEntriesOpenByPosition() {
 void TestProjectCommands::missingRecentFileIsReportedAndKept() {
     ProjectRig rig;
     const QString file = rig.savedProject(QStringLiteral("gone.ppl"));
-    rig.window->CloseProject();
+    rig.window->projects().CloseProject();
     QVERIFY(QFile::remove(file));
     rig.dialogs.expectMessage(Answer::Ok);
     rig.window->findChild<QMenu*>(QStringLiteral("miRecent"))->actions().first()->trigger();

@@ -3,6 +3,8 @@
 #include "ProjectRig.h"
 #include "TestMain.h"
 #include "shell/ProjectContainer.h"
+#include "shell/ProjectController.h"
+#include "shell/PublishingController.h"
 
 namespace {
 
@@ -52,13 +54,13 @@ private Q_SLOTS:
         }
         if (command == s("publish")) {
             rig.dialogs.expectFolder(site);
-            rig.window->PublishProject();
+            rig.window->publishing().PublishProject();
         } else {
             rig.dialogs.expectFile(file);
             if (command == s("save")) {
-                rig.window->SaveProject();
+                rig.window->projects().SaveProject();
             } else {
-                rig.window->SaveProjectAs();
+                rig.window->projects().SaveProjectAs();
             }
         }
         QVERIFY(rig.dialogs.allConsumed());
@@ -91,9 +93,9 @@ private Q_SLOTS:
         rig.dialogs.expectFile(file);
         rig.dialogs.expectMessage(Answer::Ok);
         if (saveAs) {
-            rig.window->SaveProjectAs();
+            rig.window->projects().SaveProjectAs();
         } else {
-            rig.window->SaveProject();
+            rig.window->projects().SaveProject();
         }
         QCOMPARE(rig.dialogs.shownTexts(), QStringList{kRefused});
         QCOMPARE(rig.dialogs.shown().first().kind, UserDialogs::Kind::Error);
@@ -124,13 +126,13 @@ private Q_SLOTS:
         rig.root.write(s(".other.ppl.saving.Xy12Ab"), "not ours");
         rig.root.write(s("song [book].ppl.saving"), "the user's");
         if (open) {
-            rig.window->CloseProject();
+            rig.window->projects().CloseProject();
             rig.dialogs.expectFile(file);
-            rig.window->OpenProject();
+            rig.window->projects().OpenProject();
             QCOMPARE(rig.window->projectFilePath(), file);
         } else {
             rig.makeModified();
-            rig.window->SaveProject();
+            rig.window->projects().SaveProject();
             QVERIFY(!rig.window->isModified());
         }
         QVERIFY(rig.dialogs.shown().isEmpty());

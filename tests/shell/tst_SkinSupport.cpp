@@ -15,6 +15,7 @@
 #include "TestMain.h"
 #include "ZipTestSupport.h"
 #include "player/uPlayerOptions.h"
+#include "shell/SkinsController.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ void TestSkinSupport::changeSkinKeepsTheProjectsValues() {
     rig.window->WriteButtonLinks();
     rig.skins.expectCancel();
     const QByteArray before = readAll(rig.window->documentPath());
-    rig.window->ChangeSkin();
+    rig.window->skins().ChangeSkin();
     QCOMPARE(readAll(rig.window->documentPath()), before);
     QVERIFY(child<QGroupBox>(rig, "gbButton1")->isEnabled());
 
@@ -213,7 +214,7 @@ void TestSkinSupport::changeSkinKeepsTheProjectsValues() {
     QFile::copy(rig.root.path() + QStringLiteral("old.js"),
                 rig.work(QStringLiteral("brelplayer.js")));
     rig.skins.expectSkin(QStringLiteral("mini-pebble"));
-    rig.window->ChangeSkin();
+    rig.window->skins().ChangeSkin();
     QCOMPARE(rig.skins.askedWithSkinIds.last(), QStringLiteral("pod-aurora"));
     QCOMPARE(readAll(rig.work(QStringLiteral("brelplayer.js"))),
              readAll(rig.exeDir + QStringLiteral("files/common/brelplayer.js")));
@@ -227,7 +228,7 @@ void TestSkinSupport::changeSkinKeepsTheProjectsValues() {
     QVERIFY(rig.window->isModified());
     // The next choice starts at the project's new skin.
     rig.skins.expectCancel();
-    rig.window->ChangeSkin();
+    rig.window->skins().ChangeSkin();
     QCOMPARE(rig.skins.askedWithSkinIds.last(), QStringLiteral("mini-pebble"));
 }
 

@@ -17,7 +17,10 @@
 #include "platform/PreviewServer.h"
 #include "player/uPlayerOptions.h"
 #include "shell/DocumentHistory.h"
+#include "shell/HistoryController.h"
 #include "shell/PlaylistBox.h"
+#include "shell/ProjectController.h"
+#include "shell/SkinsController.h"
 #include "shell/UndoTexts.h"
 
 // Every edit of the project can be taken back and made again, and the modified flag follows.
@@ -112,7 +115,7 @@ void makeEdit(ProjectRig& rig, const QString& edit) {
         typeInto(rig, "bt1", s("Shop"));
     } else if (edit == s("skin")) {
         rig.skins.expectSkin(s("vinyl-sleeve"));
-        window.ChangeSkin();
+        window.skins().ChangeSkin();
     }
 }
 
@@ -178,14 +181,14 @@ void TestUndoRedo::undoAndRedoEachKindOfEdit() {
         QVERIFY2(UndoTexts(texts.value()).stepName(step) != step, code);
     }
 
-    rig.window->UndoEdit();
+    rig.window->edits().UndoEdit();
     QCOMPARE(readAll(document), documentBefore);
     QCOMPARE(readAll(movie), movieBefore);
     QCOMPARE(rig.items("ListAl"), albumsBefore);
     QVERIFY(!rig.window->isModified());
     QVERIFY(rig.action("miRedo")->isEnabled());
 
-    rig.window->RedoEdit();
+    rig.window->edits().RedoEdit();
     QCOMPARE(readAll(document), documentAfter);
     QCOMPARE(readAll(movie), movieAfter);
     QCOMPARE(rig.items("ListAl"), albumsAfter);
@@ -205,7 +208,7 @@ void TestUndoRedo::undoOfDeletedAlbumBringsItsSongBackToThePreview() {
     // The file waits for the clean-up before saving, in case the delete is taken back.
     QVERIFY(QFileInfo(music).isFile());
 
-    rig.window->UndoEdit();
+    rig.window->edits().UndoEdit();
     QCOMPARE(rig.items("ListAl"), (QStringList{s("A0"), s("A1")}));
     rig.window->ShowAlbum(0);
     QCOMPARE(rig.items("ListSg"), (QStringList{s("s0"), s("s1"), s("s2")}));
@@ -231,21 +234,21 @@ void TestUndoRedo::stepsFollowTheSavedState() {
     loadTwoAlbums(rig);
     const QString file = rig.root.path() + s("steps.ppl");
     rig.dialogs.expectFile(file);
-    rig.window->SaveProjectAs();
+    rig.window->projects().SaveProjectAs();
     QVERIFY(!rig.window->isModified());
 
     rig.window->playlist().AddAlbum();
     rig.window->playlist().AddAlbum();
     QVERIFY(rig.window->isModified());
-    rig.window->UndoEdit();
+    rig.window->edits().UndoEdit();
     QVERIFY(rig.window->isModified());
-    rig.window->UndoEdit();
+    rig.window->edits().UndoEdit();
     QVERIFY(!rig.window->isModified());
     // Undoing past the saved state is a change again.
     rig.window->ShowAlbum(0);
     rig.window->playlist().MoveAlbums(MoveDirection::Down);
     QVERIFY(rig.window->isModified());
-    rig.window->UndoEdit();
+    rig.window->edits().UndoEdit();
     QVERIFY(!rig.window->isModified());
 
     // Deleted songs' files leave the project only with the save, which packs what the
@@ -254,7 +257,7 @@ void TestUndoRedo::stepsFollowTheSavedState() {
     selectSong(rig, 0);
     rig.window->playlist().DeleteSongs();
     QVERIFY(QFileInfo(rig.work(s("radio/s0.mp3"))).isFile());
-    rig.window->SaveProject();
+    rig.window->projects().SaveProject();
     QVERIFY(!QFileInfo(rig.work(s("radio/s0.mp3"))).exists());
     QVERIFY(QFileInfo(rig.work(s("radio/s1.mp3"))).isFile());
     QVERIFY(!rig.window->isModified());
@@ -305,14 +308,14 @@ void TestUndoRedo::openingAnotherProjectForgetsTheHistory() {
     QVERIFY(rig.window->history().stack().canUndo());
     rig.dialogs.expectMessage(Answer::No);
     rig.dialogs.expectFile(file);
-    rig.window->OpenProject();
+    rig.window->projects().OpenProject();
     QVERIFY(!rig.window->history().stack().canUndo());
     QVERIFY(!rig.action("miUndo")->isEnabled());
     QVERIFY(!rig.window->isModified());
 
     rig.window->playlist().AddAlbum();
     rig.dialogs.expectMessage(Answer::No);
-    rig.window->CloseProject();
+    rig.window->projects().CloseProject();
     QVERIFY(!rig.window->history().stack().canUndo());
 }
 
